@@ -1,0 +1,70 @@
+#include "cekirdek/json_dosya.h"
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "cekirdek/hatalar.h"
+
+namespace vesikon {
+
+std::string dosya_oku(const std::filesystem::path& yol) {
+    std::error_code hata;
+    const auto durum = std::filesystem::status(yol, hata);
+    if (!std::filesystem::exists(durum)) throw DosyaBulunamadi("dosya yok");
+    if (std::filesystem::is_directory(durum)) throw DosyaHatasi("dosya degil");
+    std::ifstream akis(yol, std::ios::binary);
+    if (!akis) throw DosyaHatasi("dosya acilamadi");
+    std::ostringstream icerik;
+    icerik << akis.rdbuf();
+    if (akis.bad()) throw DosyaHatasi("dosya okunamadi");
+    return std::move(icerik).str();
+}
+
+bool utf8_gecerli(std::string_view bayt) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bayt.data());
+    const size_t n = bayt.size();
+    size_t i = 0;
+    while (i < n) {
+        const unsigned c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t uzunluk;
+        unsigned alt = 0x80, ust = 0xBF;  // bounds of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            uzunluk = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            uzunluk = 3;
+            if (c == 0xE0) alt = 0xA0;
+            if (c == 0xED) ust = 0x9F;  // surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            uzunluk = 4;
+            if (c == 0xF0) alt = 0x90;
+            if (c == 0xF4) ust = 0x8F;
+        } else {
+            return false;
+        }
+        if (n - i < uzunluk) return false;
+        if (p[i + 1] < alt || p[i + 1] > ust) return false;
+        for (size_t k = 2; k < uzunluk; ++k)
+            if (p[i + k] < 0x80 || p[i + k] > 0xBF) return false;
+        i += uzunluk;
+    }
+    return true;
+}
+
+Json json_coz(std::string_view bayt) {
+    if (!utf8_gecerli(bayt)) throw KodCozmeHatasi("utf-8 degil");
+    if (bayt.starts_with("\xEF\xBB\xBF")) throw JsonSozdizimiHatasi("bayt sirasi isareti");
+    try {
+        return Json::parse(bayt.begin(), bayt.end());
+    } catch (const Json::parse_error&) {
+        throw JsonSozdizimiHatasi("json gecersiz");
+    }
+}
+
+Json json_dosyasi_oku(const std::filesystem::path& yol) { return json_coz(dosya_oku(yol)); }
+
+}  // namespace vesikon

@@ -1,0 +1,30 @@
+// Reading JSON data files: strict UTF-8, no byte-order mark, nlohmann-json
+// underneath. Every data file of the program (templates, languages,
+// settings) is read through here so they all refuse the same things.
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace vesikon {
+
+using Json = nlohmann::ordered_json;
+
+// The whole file as bytes. DosyaBulunamadi when it does not exist, DosyaHatasi
+// when it cannot be read (a folder in its place, no access).
+std::string dosya_oku(const std::filesystem::path& yol);
+
+// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates,
+// nothing above U+10FFFF).
+bool utf8_gecerli(std::string_view bayt);
+
+// Parses JSON text. KodCozmeHatasi when it is not UTF-8, JsonSozdizimiHatasi
+// when it starts with a byte-order mark or is not valid JSON.
+Json json_coz(std::string_view bayt);
+
+// dosya_oku followed by json_coz.
+Json json_dosyasi_oku(const std::filesystem::path& yol);
+
+}  // namespace vesikon

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Sets Vesikon up on Debian 12: installs the packages it needs, builds it, then
+#   ./kur.sh         starts the program
+#   ./kur.sh test    runs all tests
+# Safe to run again: it installs only what is missing and rebuilds only what changed.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PAKETLER=(
+  g++ cmake ninja-build pkg-config
+  qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-translations-l10n libgl-dev
+  libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev libopencv-dnn-dev
+  libjpeg62-turbo-dev nlohmann-json3-dev
+  libgtest-dev libbenchmark-dev poppler-utils
+  fonts-dejavu-core
+)
+
+eksik=()
+for paket in "${PAKETLER[@]}"; do
+  dpkg-query -W -f='${Status}' "$paket" 2>/dev/null | grep -q 'install ok installed' || eksik+=("$paket")
+done
+if ((${#eksik[@]})); then
+  sudo_=""
+  [ "$(id -u)" -eq 0 ] || sudo_="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo_ apt-get update
+  $sudo_ apt-get install -y --no-install-recommends "${eksik[@]}"
+fi
+
+DERLEME=${DERLEME:-build}
+cmake -S . -B "$DERLEME" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$DERLEME"
+
+case "${1:-calistir}" in
+  test)
+    cd "$DERLEME"
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 600
+    ;;
+  calistir)
+    if [ "${CI:-}" = "true" ]; then
+      echo "CI: the program is built; not starting a window."
+    else
+      exec "./$DERLEME/vesikon"
+    fi
+    ;;
+  *)
+    echo "usage: $0 [test]" >&2
+    exit 2
+    ;;
+esac

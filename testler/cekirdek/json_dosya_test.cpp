@@ -1,0 +1,69 @@
+#include "cekirdek/json_dosya.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "cekirdek/hatalar.h"
+
+namespace vesikon {
+namespace {
+
+TEST(JsonDosya, Utf8Denetimi) {
+    struct Satir {
+        std::string bayt;
+        bool gecerli;
+    };
+    const Satir satirlar[] = {
+        {"", true},
+        {"düz ASCII ve Türkçe ğış", true},
+        {"\xF0\x9F\x98\x80", true},          // U+1F600
+        {"\xC0\xAF", false},                  // overlong '/'
+        {"\xE0\x80\xAF", false},              // overlong, three bytes
+        {"\xED\xA0\x80", false},              // a surrogate
+        {"\xF4\x90\x80\x80", false},          // above U+10FFFF
+        {"\xC3", false},                      // cut off
+        {"\x80", false},                      // stray continuation byte
+        {"\xFF", false},
+    };
+    for (const auto& s : satirlar) EXPECT_EQ(utf8_gecerli(s.bayt), s.gecerli) << s.bayt;
+}
+
+TEST(JsonDosya, ReddettikleriTurleriyle) {
+    EXPECT_THROW(json_coz("\xEF\xBB\xBF{}"), JsonSozdizimiHatasi);
+    EXPECT_THROW(json_coz("{\"a\": \"\xC3\"}"), KodCozmeHatasi);
+    EXPECT_THROW(json_coz("{\"a\": "), JsonSozdizimiHatasi);
+    EXPECT_THROW(json_coz(""), JsonSozdizimiHatasi);
+    const Json j = json_coz(R"({"b": 1, "a": 2.0, "c": true})");
+    EXPECT_EQ(j.begin().key(), "b");  // member order is kept
+    EXPECT_TRUE(j["b"].is_number_integer());
+    EXPECT_TRUE(j["a"].is_number_float());
+    EXPECT_TRUE(j["c"].is_boolean());
+}
+
+TEST(JsonDosya, DosyaHatalari) {
+    const auto klasor = std::filesystem::temp_directory_path() / "vesikon_json_dosya_test";
+    std::filesystem::create_directories(klasor);
+    EXPECT_THROW(dosya_oku(klasor / "yok.json"), DosyaBulunamadi);
+    EXPECT_THROW(dosya_oku(klasor), DosyaHatasi);
+    std::ofstream(klasor / "var.json") << "[1, 2]";
+    EXPECT_EQ(json_dosyasi_oku(klasor / "var.json"), Json::parse("[1,2]"));
+    std::filesystem::remove_all(klasor);
+}
+
+TEST(Hatalar, TurAdiVeYer) {
+    try {
+        throw GecersizDeger("ileti");
+    } catch (const Hata& h) {
+        EXPECT_EQ(h.tur_adi(), "GecersizDeger");
+        EXPECT_EQ(hata_tur_adi(h), "GecersizDeger");
+        EXPECT_TRUE(std::string_view(h.yer().file_name()).ends_with("json_dosya_test.cpp"));
+        EXPECT_GT(h.yer().line(), 0u);
+    }
+    EXPECT_EQ(hata_tur_adi(DosyaBulunamadi("x")), "DosyaBulunamadi");
+    EXPECT_EQ(hata_tur_adi(std::out_of_range("x")), "std::out_of_range");
+}
+
+}  // namespace
+}  // namespace vesikon
