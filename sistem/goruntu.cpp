@@ -1,0 +1,157 @@
+#include "sistem/goruntu.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QString>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+namespace vesikon {
+
+namespace {
+
+// Closes a descriptor on every way out of the reader.
+struct Tanimlayici {
+    int fd;
+    ~Tanimlayici() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// The whole file. The system's error is dropped on purpose: its text can
+// carry the path.
+std::string dosyayi_oku(const std::filesystem::path& yol) {
+    Tanimlayici t{::open(yol.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (t.fd < 0) throw GoruntuHatasi("okunamadi");
+    struct stat bilgi {};
+    // A folder would read as zero bytes through some interfaces; it is not an
+    // empty photo but one that cannot be read.
+    if (::fstat(t.fd, &bilgi) != 0 || S_ISDIR(bilgi.st_mode)) throw GoruntuHatasi("okunamadi");
+
+    std::string veri;
+    // One byte over the reported size, so the end shows in the first pass.
+    veri.resize(static_cast<std::size_t>(std::max<off_t>(bilgi.st_size, 0)) + 1);
+    std::size_t dolu = 0;
+    for (;;) {
+        if (dolu == veri.size()) veri.resize(veri.size() * 2);
+        const ssize_t n = ::read(t.fd, veri.data() + dolu, veri.size() - dolu);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw GoruntuHatasi("okunamadi");
+        }
+        if (n == 0) break;
+        dolu += static_cast<std::size_t>(n);
+    }
+    veri.resize(dolu);
+    return veri;
+}
+
+bool bagimsiz_isaret(std::uint8_t m) { return m == 0x01 || m == 0xD8 || (m >= 0xD0 && m <= 0xD7); }
+
+// Whether the JPEG's own data reaches its end-of-image marker. The segments
+// are walked by their lengths, so an embedded thumbnail's end marker does not
+// count and bytes appended after the image (a phone's motion video, maker
+// data) are ignored.
+bool jpeg_tam(const std::uint8_t* p, std::size_t n) {
+    std::size_t i = 2;
+    for (;;) {
+        // Stray bytes before a marker are skipped, as the decoder does.
+        while (i < n && p[i] != 0xFF) ++i;
+        while (i < n && p[i] == 0xFF) ++i;
+        if (i >= n) return false;
+        const std::uint8_t isaret = p[i++];
+        if (isaret == 0xD9) return true;
+        if (isaret == 0x00 || bagimsiz_isaret(isaret)) continue;
+
+        if (n - i < 2) return false;
+        const std::size_t uzunluk = (std::size_t{p[i]} << 8) | p[i + 1];
+        // A nonsense length is damage, not a cut: the decoder judges it.
+        if (uzunluk < 2) return true;
+        if (n - i < uzunluk) return false;
+        i += uzunluk;
+        if (isaret != 0xDA) continue;
+
+        // Entropy-coded data runs to the first marker that is neither a
+        // stuffed zero nor a restart marker.
+        for (;;) {
+            const void* ff = std::memchr(p + i, 0xFF, n - i);
+            if (ff == nullptr) return false;
+            std::size_t j = static_cast<const std::uint8_t*>(ff) - p;
+            std::size_t k = j + 1;
+            while (k < n && p[k] == 0xFF) ++k;
+            if (k >= n) return false;
+            if (p[k] == 0x00 || (p[k] >= 0xD0 && p[k] <= 0xD7)) {
+                i = k + 1;
+                continue;
+            }
+            i = j;
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+std::string dosya_uzantisi(const std::filesystem::path& yol) {
+    const std::u8string ad = yol.filename().u8string();
+    const auto nokta = ad.rfind(u8'.');
+    if (nokta == std::u8string::npos || nokta == 0 || nokta + 1 == ad.size()) return {};
+    std::string uzanti(ad.begin() + static_cast<std::ptrdiff_t>(nokta), ad.end());
+    for (char& c : uzanti)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return uzanti;
+}
+
+cv::Mat oku(const std::filesystem::path& yol) {
+    const std::string uzanti = dosya_uzantisi(yol);
+    if (uzanti == ".heic" || uzanti == ".heif") throw GoruntuHatasi("heic");
+    if (std::find(OKUNAN_UZANTILAR.begin(), OKUNAN_UZANTILAR.end(), uzanti) ==
+        OKUNAN_UZANTILAR.end())
+        throw GoruntuHatasi("bicim");
+
+    const std::string veri = dosyayi_oku(yol);
+    if (veri.empty()) throw GoruntuHatasi("bos");
+    const auto* p = reinterpret_cast<const std::uint8_t*>(veri.data());
+    if (veri.size() >= 2 && p[0] == 0xFF && p[1] == 0xD8 && !jpeg_tam(p, veri.size()))
+        throw GoruntuHatasi("kesik");
+    if (veri.size() > static_cast<std::size_t>(INT_MAX)) throw GoruntuHatasi("bozuk");
+
+    const cv::Mat bayt(1, static_cast<int>(veri.size()), CV_8U, const_cast<char*>(veri.data()));
+    cv::Mat goruntu = cv::imdecode(bayt, cv::IMREAD_COLOR);
+    if (goruntu.empty()) throw GoruntuHatasi("bozuk");
+    return goruntu;
+}
+
+KucukKopya kucult(const cv::Mat& bgr, int en_uzun) {
+    const int h = bgr.rows;
+    const int w = bgr.cols;
+    const double k = std::min(1.0, static_cast<double>(en_uzun) / std::max(h, w));
+    if (k == 1.0) return {bgr, 1.0};
+    // Halves go to the even neighbour here, unlike mm_px.
+    const int yeni_w = std::max(1, static_cast<int>(std::nearbyint(w * k)));
+    const int yeni_h = std::max(1, static_cast<int>(std::nearbyint(h * k)));
+    cv::Mat kucuk;
+    cv::resize(bgr, kucuk, cv::Size(yeni_w, yeni_h), 0, 0, cv::INTER_AREA);
+    return {kucuk, k};
+}
+
+namespace goruntu_ic {
+QString qt_yolu(const std::filesystem::path& yol) {
+#ifdef _WIN32
+    return QString::fromStdWString(yol.wstring());
+#else
+    return QFile::decodeName(QByteArray::fromStdString(yol.native()));
+#endif
+}
+}  // namespace goruntu_ic
+
+}  // namespace vesikon

@@ -1,0 +1,63 @@
+// Photo files into upright pixels, and the one error kind for everything that
+// can go wrong with an image file. Nothing here keeps or reports a path: an
+// error carries only its code, which the windows turn into text through the
+// key "goruntu.hata." + code.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <opencv2/core.hpp>
+#include <string>
+#include <string_view>
+
+#include "cekirdek/hatalar.h"
+
+class QString;
+
+namespace vesikon {
+
+// Codes: heic, bicim, okunamadi, bos, kesik, bozuk (reading); uzanti,
+// ozgun_dosya, kodlanamadi, yazilamadi, uzanti_pdf (writing).
+class GoruntuHatasi : public Hata {
+public:
+    explicit GoruntuHatasi(const std::string& kod,
+                           std::source_location yer = std::source_location::current())
+        : Hata(kod, yer), _kod(kod) {}
+    std::string_view tur_adi() const noexcept override { return "GoruntuHatasi"; }
+    const std::string& kod() const noexcept { return _kod; }
+
+private:
+    std::string _kod;
+};
+
+// The extensions that can be opened, lower case, in the order of the filters.
+inline constexpr std::array<std::string_view, 3> OKUNAN_UZANTILAR = {".jpg", ".jpeg", ".png"};
+// Longest side of the on-screen working copy.
+inline constexpr int EKRAN_KOPYASI = 1600;
+
+// The final component's text from its last dot, lower-cased; empty when that
+// dot is the component's first or last character or there is none.
+std::string dosya_uzantisi(const std::filesystem::path& yol);
+
+// Reads a JPEG or PNG file into an upright 8-bit BGR image (EXIF orientation
+// applied, alpha dropped, grey expanded, deep samples reduced). The format is
+// taken from the bytes, not the name. GoruntuHatasi heic, bicim, okunamadi,
+// bos, kesik or bozuk.
+cv::Mat oku(const std::filesystem::path& yol);
+
+// The working copy and the factor that takes photo points into it.
+struct KucukKopya {
+    cv::Mat goruntu;
+    double olcek = 1.0;
+};
+
+// Shrinks so the longer side is at most `en_uzun`. An image small enough is
+// returned itself, shared, with the factor 1.0.
+KucukKopya kucult(const cv::Mat& bgr, int en_uzun);
+
+namespace goruntu_ic {
+// The path as Qt's file classes take it.
+QString qt_yolu(const std::filesystem::path& yol);
+}  // namespace goruntu_ic
+
+}  // namespace vesikon
