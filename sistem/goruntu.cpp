@@ -99,6 +99,16 @@ bool jpeg_tam(const std::uint8_t* p, std::size_t n) {
     }
 }
 
+// Formats the decoder reads straight from memory. For some others (Radiance,
+// OpenEXR, Sun raster, PFM, DICOM) it first copies the bytes into a file in
+// the system's temporary folder, which a photo must never reach.
+bool bellekten_cozulur(std::string_view v) {
+    const auto basi = [&](std::string_view imza) { return v.substr(0, imza.size()) == imza; };
+    return basi("\xFF\xD8") || basi("\x89PNG\r\n\x1A\n") || basi("BM") ||
+           basi(std::string_view("II*\0", 4)) || basi(std::string_view("MM\0*", 4)) ||
+           (basi("RIFF") && v.size() >= 12 && v.substr(8, 4) == "WEBP");
+}
+
 }  // namespace
 
 std::string dosya_uzantisi(const std::filesystem::path& yol) {
@@ -123,7 +133,8 @@ cv::Mat oku(const std::filesystem::path& yol) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(veri.data());
     if (veri.size() >= 2 && p[0] == 0xFF && p[1] == 0xD8 && !jpeg_tam(p, veri.size()))
         throw GoruntuHatasi("kesik");
-    if (veri.size() > static_cast<std::size_t>(INT_MAX)) throw GoruntuHatasi("bozuk");
+    if (!bellekten_cozulur(veri) || veri.size() > static_cast<std::size_t>(INT_MAX))
+        throw GoruntuHatasi("bozuk");
 
     const cv::Mat bayt(1, static_cast<int>(veri.size()), CV_8U, const_cast<char*>(veri.data()));
     cv::Mat goruntu = cv::imdecode(bayt, cv::IMREAD_COLOR);

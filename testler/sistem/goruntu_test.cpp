@@ -1,0 +1,303 @@
+#include "sistem/goruntu.h"
+
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+
+#include <cstdlib>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <string>
+#include <vector>
+
+#include "goruntu_deneme.h"
+
+namespace vesikon {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string kod_of(const fs::path& yol) {
+    try {
+        oku(yol);
+        return "";
+    } catch (const GoruntuHatasi& h) {
+        return h.kod();
+    }
+}
+
+std::string kodla(const cv::Mat& m, const std::string& uzanti, const std::vector<int>& ayar = {}) {
+    std::vector<uchar> bayt;
+    EXPECT_TRUE(cv::imencode(uzanti, m, bayt, ayar));
+    return {bayt.begin(), bayt.end()};
+}
+
+std::string be16(unsigned v) { return {static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)}; }
+std::string be32(unsigned v) { return be16(v >> 16) + be16(v & 0xFFFF); }
+
+// An APP1 Exif segment holding only the orientation tag, put right after the
+// JFIF header of `jpeg`.
+std::string yon_ekle(const std::string& jpeg, unsigned yon) {
+    const std::string tiff = std::string("MM\0\x2A", 4) + be32(8) + be16(1) + be16(0x0112) +
+                             be16(3) + be32(1) + be16(yon) + be16(0) + be32(0);
+    const std::string veri = std::string("Exif\0\0", 6) + tiff;
+    const std::string segment = "\xFF\xE1" + be16(static_cast<unsigned>(veri.size() + 2)) + veri;
+    EXPECT_EQ(jpeg.substr(2, 2), "\xFF\xE0");
+    const std::size_t app0_sonu = 4 + ((std::size_t(uint8_t(jpeg[4])) << 8) | uint8_t(jpeg[5]));
+    return jpeg.substr(0, app0_sonu) + segment + jpeg.substr(app0_sonu);
+}
+
+// A four-channel CMYK JPEG with the Adobe marker, as print workflows make them.
+std::string cmyk_jpeg(int w, int h, const unsigned char cmyk[4]) {
+    jpeg_compress_struct c{};
+    jpeg_error_mgr hata{};
+    c.err = jpeg_std_error(&hata);
+    jpeg_create_compress(&c);
+    unsigned char* cikti = nullptr;
+    unsigned long boy = 0;
+    jpeg_mem_dest(&c, &cikti, &boy);
+    c.image_width = w;
+    c.image_height = h;
+    c.input_components = 4;
+    c.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 95, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<unsigned char> satir(static_cast<std::size_t>(w) * 4);
+    for (int x = 0; x < w; ++x)
+        for (int k = 0; k < 4; ++k) satir[x * 4 + k] = cmyk[k];
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW p = satir.data();
+        jpeg_write_scanlines(&c, &p, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::string sonuc(reinterpret_cast<char*>(cikti), boy);
+    std::free(cikti);
+    return sonuc;
+}
+
+TEST(DosyaUzantisi, SonNoktadanItibarenKucukHarfle) {
+    const std::pair<const char*, const char*> satirlar[] = {
+        {"a.JPG", ".jpg"}, {"klasor.x/a.Jpeg", ".jpeg"}, {"a.b.PNG", ".png"},
+        {".jpg", ""},    // the dot is the first character
+        {"a.jpg.", ""},  // the dot is the last character
+        {"jpg", ""},       {"klasor.jpg/", ""},          {"/x/Fotoğraf.HEIC", ".heic"},
+    };
+    for (const auto& [yol, uzanti] : satirlar) EXPECT_EQ(dosya_uzantisi(yol), uzanti) << yol;
+}
+
+TEST(Oku, AdVeIcerikTablosu) {
+    const fs::path k = deneme::klasor();
+    const std::string jpeg = deneme::oku(deneme::ornek("obama.jpg"));
+    const std::string png = deneme::oku(deneme::ornek("obama_rgba.png"));
+    deneme::yaz(k / "a.JPG", jpeg);
+    deneme::yaz(k / "a.Jpeg", jpeg);
+    deneme::yaz(k / "b.PNG", png);
+    deneme::yaz(k / "png_bayti.jpg", png);
+    deneme::yaz(k / "jpeg_bayti.png", jpeg);
+    deneme::yaz(k / "bmp_bayti.jpg", kodla(cv::Mat(8, 8, CV_8UC3, cv::Scalar(1, 2, 3)), ".bmp"));
+    deneme::yaz(k / "c.heic", jpeg);
+    deneme::yaz(k / "e.bmp", jpeg);
+    deneme::yaz(k / "jpg", jpeg);
+    deneme::yaz(k / ".jpg", jpeg);
+    deneme::yaz(k / "f.jpg.", jpeg);
+    deneme::yaz(k / "bos.png", "");
+    deneme::yaz(k / "metin.png", "bu bir fotograf degil\n");
+    deneme::yaz(k / "yarim_png.png", png.substr(0, png.size() / 2));
+    // Formats the decoder would copy into the system's temporary folder.
+    cv::Mat ondalik(8, 8, CV_32FC3, cv::Scalar(0.1, 0.2, 0.3));
+    deneme::yaz(k / "hdr_bayti.jpg", kodla(ondalik, ".hdr"));
+    deneme::yaz(k / "ras_bayti.png", kodla(cv::Mat(8, 8, CV_8UC3, cv::Scalar::all(9)), ".ras"));
+    fs::create_directory(k / "klasor.jpg");
+
+    struct Satir {
+        const char* ad;
+        const char* kod;  // empty: read
+        int genislik = 0;
+    };
+    const Satir satirlar[] = {
+        {"a.JPG", "", 910},          {"a.Jpeg", "", 910},
+        {"b.PNG", "", 546},          {"png_bayti.jpg", "", 546},  // the bytes decide the format
+        {"jpeg_bayti.png", "", 910},  // and a JPEG named .png is still a JPEG
+        {"bmp_bayti.jpg", "", 8},    {"c.heic", "heic"},
+        {"yok.HEIF", "heic"},  // the name is judged before the file is opened
+        {"e.bmp", "bicim"},          {"jpg", "bicim"},
+        {".jpg", "bicim"},           {"f.jpg.", "bicim"},
+        {"yok.jpg", "okunamadi"},    {"klasor.jpg", "okunamadi"},  // a folder is not an empty photo
+        {"bos.png", "bos"},          {"metin.png", "bozuk"},
+        {"yarim_png.png", "bozuk"},  {"hdr_bayti.jpg", "bozuk"},
+        {"ras_bayti.png", "bozuk"},
+    };
+    for (const auto& s : satirlar) {
+        SCOPED_TRACE(s.ad);
+        if (*s.kod) {
+            EXPECT_EQ(kod_of(k / s.ad), s.kod);
+            continue;
+        }
+        const cv::Mat m = oku(k / s.ad);
+        EXPECT_EQ(m.type(), CV_8UC3);
+        EXPECT_EQ(m.cols, s.genislik);
+    }
+}
+
+TEST(Oku, HataMesajiYalnizcaKoddur) {
+    const fs::path k = deneme::klasor();
+    try {
+        oku(k / "gizli_ad.jpg");
+        FAIL();
+    } catch (const GoruntuHatasi& h) {
+        EXPECT_STREQ(h.what(), "okunamadi");
+        EXPECT_EQ(h.tur_adi(), "GoruntuHatasi");
+        EXPECT_EQ(hata_tur_adi(h), "GoruntuHatasi");
+    }
+}
+
+TEST(Oku, KesikJpegHerNoktadaReddedilir) {
+    const fs::path k = deneme::klasor();
+    const std::string jpeg = deneme::oku(deneme::ornek("obama.jpg"));
+    const std::string ilerlemeli =
+        kodla(oku(deneme::ornek("two_people.jpg")), ".jpg", {cv::IMWRITE_JPEG_PROGRESSIVE, 1});
+    const std::pair<const std::string*, std::size_t> kesimler[] = {
+        {&jpeg, 2},
+        {&jpeg, 5},
+        {&jpeg, 3000},   // inside the Exif segment
+        {&jpeg, 12000},  // the Exif thumbnail's end marker lies in the last 4 KiB
+        {&jpeg, 140000},
+        {&jpeg, jpeg.size() - 2},
+        {&jpeg, jpeg.size() - 1},  // half of the end marker
+        {&ilerlemeli, ilerlemeli.size() / 3},
+        {&ilerlemeli, ilerlemeli.size() - 1},
+    };
+    for (const auto& [veri, boy] : kesimler) {
+        SCOPED_TRACE(boy);
+        deneme::yaz(k / "kesik.jpg", veri->substr(0, boy));
+        EXPECT_EQ(kod_of(k / "kesik.jpg"), "kesik");
+    }
+    deneme::yaz(k / "tam.jpg", ilerlemeli);
+    EXPECT_EQ(oku(k / "tam.jpg").cols, 1126);
+}
+
+TEST(Oku, SonundaEkVeriOlanTamJpegOkunur) {
+    // Motion photos carry a video after the image; cameras append maker data.
+    const fs::path k = deneme::klasor();
+    const std::string jpeg = deneme::oku(deneme::ornek("obama.jpg"));
+    const cv::Mat beklenen = oku(deneme::ornek("obama.jpg"));
+    std::string video(200000, '\0');
+    for (std::size_t i = 0; i < video.size(); ++i) video[i] = static_cast<char>(i * 7 % 251);
+    const std::string ekler[] = {std::string(4095, 'x'), "ftypmp42" + video,
+                                 jpeg.substr(0, 30000)};  // a second image, itself cut off
+    for (const auto& ek : ekler) {
+        deneme::yaz(k / "hareketli.jpg", jpeg + ek);
+        const cv::Mat m = oku(k / "hareketli.jpg");
+        EXPECT_EQ(cv::norm(m, beklenen, cv::NORM_INF), 0.0);
+    }
+}
+
+TEST(Oku, ExifYonuUygulanir) {
+    const fs::path k = deneme::klasor();
+    const std::string jpeg = deneme::oku(deneme::ornek("two_people.jpg"));
+    const cv::Mat duz = oku(deneme::ornek("two_people.jpg"));
+    const std::pair<unsigned, int> yonler[] = {
+        {3, cv::ROTATE_180}, {6, cv::ROTATE_90_CLOCKWISE}, {8, cv::ROTATE_90_COUNTERCLOCKWISE}};
+    for (const auto& [yon, dondurme] : yonler) {
+        SCOPED_TRACE(yon);
+        deneme::yaz(k / "donuk.jpg", yon_ekle(jpeg, yon));
+        cv::Mat beklenen;
+        cv::rotate(duz, beklenen, dondurme);
+        const cv::Mat m = oku(k / "donuk.jpg");
+        ASSERT_EQ(m.size(), beklenen.size());
+        EXPECT_EQ(cv::norm(m, beklenen, cv::NORM_INF), 0.0);
+    }
+    deneme::yaz(k / "duz.jpg", yon_ekle(jpeg, 1));
+    EXPECT_EQ(oku(k / "duz.jpg").size(), duz.size());
+}
+
+TEST(Oku, HerPikselBicimiSekizBitUcKanalaDoner) {
+    const fs::path k = deneme::klasor();
+    const cv::Mat foto = oku(deneme::ornek("obama.jpg"));
+    cv::Mat gri;
+    cv::cvtColor(foto, gri, cv::COLOR_BGR2GRAY);
+    cv::Mat derin(40, 30, CV_16UC3, cv::Scalar(0x1000, 0x8000, 0xFFFF));
+    cv::Mat seffaf(20, 20, CV_8UC4, cv::Scalar(10, 20, 30, 0));
+    const unsigned char beyaz[4] = {0, 0, 0, 0};
+    deneme::yaz(k / "gri.jpg", kodla(gri, ".jpg"));
+    deneme::yaz(k / "gri.png", kodla(gri, ".png"));
+    deneme::yaz(k / "derin.png", kodla(derin, ".png"));
+    deneme::yaz(k / "seffaf.png", kodla(seffaf, ".png"));
+    deneme::yaz(k / "cmyk.jpg", cmyk_jpeg(48, 32, beyaz));
+
+    for (const char* ad : {"gri.jpg", "gri.png"}) {
+        const cv::Mat m = oku(k / ad);
+        ASSERT_EQ(m.type(), CV_8UC3) << ad;
+        std::vector<cv::Mat> kanallar;
+        cv::split(m, kanallar);
+        EXPECT_EQ(cv::norm(kanallar[0], kanallar[1], cv::NORM_INF), 0.0) << ad;
+        EXPECT_EQ(cv::norm(kanallar[0], kanallar[2], cv::NORM_INF), 0.0) << ad;
+    }
+    const cv::Mat d = oku(k / "derin.png");
+    ASSERT_EQ(d.type(), CV_8UC3);
+    EXPECT_EQ(d.at<cv::Vec3b>(0, 0), cv::Vec3b(0x10, 0x80, 0xFF));
+    const cv::Mat s = oku(k / "seffaf.png");
+    ASSERT_EQ(s.type(), CV_8UC3);
+    EXPECT_EQ(s.at<cv::Vec3b>(5, 5), cv::Vec3b(10, 20, 30));
+    const cv::Mat rgba = oku(deneme::ornek("obama_rgba.png"));
+    EXPECT_EQ(rgba.type(), CV_8UC3);
+    EXPECT_EQ(rgba.size(), cv::Size(546, 682));
+    const cv::Mat c = oku(k / "cmyk.jpg");
+    ASSERT_EQ(c.type(), CV_8UC3);
+    EXPECT_EQ(c.size(), cv::Size(48, 32));
+}
+
+TEST(Oku, CokBuyukFotograf) {
+    const fs::path k = deneme::klasor();
+    cv::Mat buyuk(10000, 10000, CV_8UC3);
+    cv::randu(buyuk(cv::Rect(0, 0, 10000, 100)), 0, 255);
+    buyuk(cv::Rect(0, 100, 10000, 9900)).setTo(cv::Scalar(40, 90, 200));
+    deneme::yaz(k / "buyuk.jpg", kodla(buyuk, ".jpg"));
+    const cv::Mat m = oku(k / "buyuk.jpg");
+    EXPECT_EQ(m.size(), cv::Size(10000, 10000));
+    const auto [kucuk, olcek] = kucult(m, EKRAN_KOPYASI);
+    EXPECT_EQ(kucuk.size(), cv::Size(1600, 1600));
+    EXPECT_DOUBLE_EQ(olcek, 0.16);
+}
+
+TEST(Kucult, BoyutlarVeOlcek) {
+    struct Satir {
+        int w, h;
+        int yeni_w, yeni_h;
+        double olcek;
+    };
+    const Satir satirlar[] = {
+        {1600, 1200, 1600, 1200, 1.0},  // small enough: shared, not copied
+        {10, 10, 10, 10, 1.0},
+        {1601, 900, 1600, 899, 1600.0 / 1601},
+        {900, 1601, 899, 1600, 1600.0 / 1601},
+        {20000, 1, 1600, 1, 0.08},    // never below one row
+        {3200, 801, 1600, 400, 0.5},  // 400.5 goes to the even 400
+        {3200, 803, 1600, 402, 0.5},  // 401.5 goes to the even 402
+    };
+    for (const auto& s : satirlar) {
+        SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
+        const cv::Mat m(s.h, s.w, CV_8UC3, cv::Scalar(1, 2, 3));
+        const auto [kucuk, olcek] = kucult(m, 1600);
+        EXPECT_EQ(kucuk.size(), cv::Size(s.yeni_w, s.yeni_h));
+        EXPECT_DOUBLE_EQ(olcek, s.olcek);
+        EXPECT_EQ(kucuk.data == m.data, s.olcek == 1.0);
+    }
+}
+
+TEST(Kucult, AlanOrtalamasiKullanir) {
+    // A one-pixel checkerboard shrinks to flat grey only by area averaging.
+    cv::Mat dama(1000, 1000, CV_8UC3);
+    for (int y = 0; y < dama.rows; ++y)
+        for (int x = 0; x < dama.cols; ++x)
+            dama.at<cv::Vec3b>(y, x) = cv::Vec3b::all((x + y) % 2 ? 255 : 0);
+    const auto [kucuk, olcek] = kucult(dama, 300);
+    cv::Scalar ort, sapma;
+    cv::meanStdDev(kucuk, ort, sapma);
+    EXPECT_NEAR(ort[0], 127.5, 1.0);
+    EXPECT_LT(sapma[0], 10.0);  // a point sampler leaves black and white: about 100
+}
+
+}  // namespace
+}  // namespace vesikon
