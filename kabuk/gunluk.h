@@ -5,8 +5,10 @@
 
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -18,7 +20,8 @@ namespace ic {
 std::string bicimle(const char* bicim, ...) __attribute__((format(printf, 1, 2)));
 }  // namespace ic
 
-// One logger: "vesikon" or a child "vesikon.<module>".
+// One logger: "vesikon" or a child "vesikon.<module>". Lines are written
+// whole and flushed at once; before kur() they go nowhere.
 class Kaydedici {
 public:
     explicit Kaydedici(std::string ad) : _ad(std::move(ad)) {}
@@ -26,19 +29,40 @@ public:
 
     void yaz(Seviye seviye, std::string_view mesaj) const;
 
-    // printf-style: "%s" takes const char* or std::string, "%d" an int.
+    // printf-style: "%s" takes const char*, std::string, std::string_view or
+    // QString; "%d" an int.
     template <class... A>
-    void debug(const char* bicim, const A&... a) const { _yaz(Seviye::Debug, bicim, a...); }
+    void debug(const char* bicim, const A&... a) const {
+        _yaz(Seviye::Debug, bicim, a...);
+    }
     template <class... A>
-    void info(const char* bicim, const A&... a) const { _yaz(Seviye::Info, bicim, a...); }
+    void info(const char* bicim, const A&... a) const {
+        _yaz(Seviye::Info, bicim, a...);
+    }
     template <class... A>
-    void warning(const char* bicim, const A&... a) const { _yaz(Seviye::Warning, bicim, a...); }
+    void warning(const char* bicim, const A&... a) const {
+        _yaz(Seviye::Warning, bicim, a...);
+    }
     template <class... A>
-    void error(const char* bicim, const A&... a) const { _yaz(Seviye::Error, bicim, a...); }
+    void error(const char* bicim, const A&... a) const {
+        _yaz(Seviye::Error, bicim, a...);
+    }
     template <class... A>
-    void critical(const char* bicim, const A&... a) const { _yaz(Seviye::Critical, bicim, a...); }
+    void critical(const char* bicim, const A&... a) const {
+        _yaz(Seviye::Critical, bicim, a...);
+    }
 
 private:
+    // Texts without a terminating zero of their own become std::string first.
+    template <class T>
+    static decltype(auto) _tut(const T& deger) {
+        if constexpr (std::is_same_v<T, std::string_view>)
+            return std::string(deger);
+        else if constexpr (requires { deger.toStdString(); })
+            return deger.toStdString();
+        else
+            return (deger);
+    }
     template <class T>
     static auto _c(const T& deger) {
         if constexpr (std::is_same_v<T, std::string>)
@@ -48,10 +72,13 @@ private:
     }
     template <class... A>
     void _yaz(Seviye seviye, const char* bicim, const A&... a) const {
-        if constexpr (sizeof...(A) == 0)
+        if constexpr (sizeof...(A) == 0) {
             yaz(seviye, bicim);
-        else
-            yaz(seviye, ic::bicimle(bicim, _c(a)...));
+        } else {
+            const std::tuple<decltype(_tut(a))...> tutulan(_tut(a)...);
+            std::apply([&](const auto&... t) { yaz(seviye, ic::bicimle(bicim, _c(t)...)); },
+                       tutulan);
+        }
     }
 
     std::string _ad;
@@ -62,17 +89,56 @@ const Kaydedici& program();
 // The child logger "vesikon." + modul, e.g. kaydedici("sistem.algilama").
 Kaydedici kaydedici(std::string_view modul);
 
-// Sets the log up once (folder, rotating file, crash file, handlers of
-// uncaught errors) and gives the program logger. Raises DosyaHatasi when the
-// folder or a file cannot be made.
+// Sets the log up once (folder, rotating file, crash file, the native crash
+// handler, the handler of uncaught errors) and gives the program logger. A
+// second call changes nothing. Raises DosyaHatasi when the folder or a file
+// cannot be made; nothing is set up then.
 const Kaydedici& kur();
 
 // "<kind> [<file>:<line> <function> < ...]": what may be logged of an error.
+// The kind's plain name (no namespace); the frames innermost first; "[]" for
+// an error that carries no place.
 std::string iz_ozeti(const std::exception& hata);
-// The summary of the exception being handled (inside a catch block).
+// The same for any exception, std::exception or not.
 std::string iz_ozeti(std::exception_ptr hata);
 
-// Writes "cikis sebep=<sebep>" at info level on the program logger.
+// Writes "cikis sebep=<sebep>" at info level on the program logger. Reasons:
+// pencere_menusu, oturum_kapanisi, tek_ornek, oz_denetim.
 void cikis(std::string_view sebep);
+
+// Logs "yakalanmamis istisna: %s" at critical level: an error that escaped a
+// slot, an event handler or the start-up. Never raises.
+void yakalanmamis(std::exception_ptr hata) noexcept;
+// Logs "yakalanmamis istisna (is parcacigi): %s" at critical level: an error
+// that escaped the body of a thread. Never raises.
+void is_parcacigi_istisnasi(std::exception_ptr hata) noexcept;
+
+// A slot body that lets no exception reach Qt: what escapes is logged by
+// yakalanmamis and the program goes on.
+//   connect(dugme, &QPushButton::clicked, this, gunluk::korumali([this] { ... }));
+template <class F>
+auto korumali(F govde) {
+    return [govde = std::move(govde)](auto&&... a) {
+        try {
+            std::invoke(govde, std::forward<decltype(a)>(a)...);
+        } catch (...) {
+            yakalanmamis(std::current_exception());
+        }
+    };
+}
+
+// A thread body whose escaping error is logged by is_parcacigi_istisnasi; the
+// thread ends and the process goes on.
+//   std::thread(gunluk::is_parcacigi([] { ... }));
+template <class F>
+auto is_parcacigi(F govde) {
+    return [govde = std::move(govde)](auto&&... a) {
+        try {
+            std::invoke(govde, std::forward<decltype(a)>(a)...);
+        } catch (...) {
+            is_parcacigi_istisnasi(std::current_exception());
+        }
+    };
+}
 
 }  // namespace vesikon::gunluk

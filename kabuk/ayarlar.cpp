@@ -1,0 +1,103 @@
+#include "kabuk/ayarlar.h"
+
+#include <QByteArray>
+#include <QSaveFile>
+#include <QString>
+#include <system_error>
+
+#include "cekirdek/hatalar.h"
+#include "kabuk/gunluk.h"
+#include "kabuk/yollar.h"
+
+namespace vesikon::ayarlar {
+
+const std::array<std::string_view, 6> ANAHTARLAR{"dil", "tema",    "sablon",
+                                                 "dpi", "pencere", "ozel_olculer"};
+
+namespace {
+
+// The one table of keys and defaults; its order is the file's order.
+const Json& varsayilan() {
+    static const Json tablo = {{"dil", "sistem"},           {"tema", "sistem"},
+                               {"sablon", "tr_biyometrik"}, {"dpi", 300},
+                               {"pencere", nullptr},        {"ozel_olculer", Json::array()}};
+    return tablo;
+}
+
+Json& ayarlar() {
+    static Json bellek = varsayilan();
+    return bellek;
+}
+
+const gunluk::Kaydedici& log() {
+    static const gunluk::Kaydedici k = gunluk::kaydedici("ayarlar");
+    return k;
+}
+
+// Two blanks per level, non-ASCII kept, CR LF between lines, none at the end.
+std::string metin(const Json& deger) {
+    const std::string json = deger.dump(2, ' ', false, Json::error_handler_t::replace);
+    std::string sonuc;
+    sonuc.reserve(json.size() + json.size() / 16);
+    for (const char c : json) {
+        if (c == '\n') sonuc += '\r';
+        sonuc += c;
+    }
+    return sonuc;
+}
+
+void yaz(const std::filesystem::path& dosya, const std::string& icerik) {
+    std::error_code hata;
+    std::filesystem::create_directories(dosya.parent_path(), hata);
+    if (hata) throw DosyaHatasi("ayar klasoru olusturulamadi");
+    // The new content goes to a file of its own beside the old one and takes
+    // its name only when complete, so a crash or a full disk midway leaves the
+    // old settings (and the user's own sizes) in place.
+    QSaveFile yeni(QString::fromStdString(dosya.string()));
+    if (!yeni.open(QIODevice::WriteOnly)) throw DosyaHatasi("ayar dosyasi acilamadi");
+    const auto boyut = static_cast<qint64>(icerik.size());
+    if (yeni.write(icerik.data(), boyut) != boyut) throw DosyaHatasi("ayar dosyasi yazilamadi");
+    if (!yeni.commit()) throw DosyaHatasi("ayar dosyasi yerine konamadi");
+}
+
+}  // namespace
+
+void yukle() {
+    ayarlar() = varsayilan();
+    const auto& dosya = yollar::ayarlar_dosyasi();
+    std::error_code hata;
+    if (!std::filesystem::exists(dosya, hata)) return;
+    try {
+        const Json okunan = json_dosyasi_oku(dosya);
+        if (!okunan.is_object()) throw TurHatasi("ayarlar bir nesne degil");
+        Json yeni = varsayilan();
+        for (const auto& anahtar : ANAHTARLAR) {
+            const auto yer = okunan.find(std::string(anahtar));
+            if (yer != okunan.end()) yeni[std::string(anahtar)] = *yer;
+        }
+        ayarlar() = std::move(yeni);
+    } catch (const std::exception& e) {
+        log().warning("ayarlar okunamadi: %s", hata_tur_adi(e));
+    }
+}
+
+void kaydet() {
+    try {
+        yaz(yollar::ayarlar_dosyasi(), metin(ayarlar()));
+    } catch (const std::exception& e) {
+        log().warning("ayarlar yazilamadi: %s", hata_tur_adi(e));
+    }
+}
+
+Json al(std::string_view anahtar) {
+    const std::string ad(anahtar);
+    if (const auto yer = ayarlar().find(ad); yer != ayarlar().end()) return *yer;
+    if (const auto yer = varsayilan().find(ad); yer != varsayilan().end()) return *yer;
+    return nullptr;
+}
+
+void ata(std::string_view anahtar, Json deger) {
+    ayarlar()[std::string(anahtar)] = std::move(deger);
+}
+
+}  // namespace vesikon::ayarlar
