@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "cekirdek/hatalar.h"
 
@@ -24,8 +27,10 @@ constexpr double YAZI_INISI = 0.35 * YAZI_PT;
 const char* const FOTOGRAF_YOK = "kutulara karsilik fotograf yok";
 
 // Locale-independent, unlike printf: Qt sets the process locale, and a
-// decimal comma would break the file.
+// decimal comma would break the file. Finite sheet values can still overflow
+// once turned into points; "inf" must not reach the file.
 std::string bicimle(double deger, std::chars_format bicim, int basamak) {
+    if (!std::isfinite(deger)) throw GecersizDeger("sayfa olcusu gecersiz");
     char tampon[400];
     const auto [son, hata] = std::to_chars(tampon, tampon + sizeof tampon, deger, bicim, basamak);
     if (hata != std::errc{}) throw GecersizDeger("sayfa olcusu gecersiz");
@@ -117,11 +122,9 @@ namespace pdf_ic {
 
 std::string sayi(double deger) {
     std::string s = bicimle(deger, std::chars_format::fixed, 4);
-    const auto nokta = s.find('.');
-    if (nokta != std::string::npos) {
-        s.erase(s.find_last_not_of('0') + 1);
-        if (s.back() == '.') s.pop_back();
-    }
+    // Four decimals always bring a point, so stripping zeros stops at it.
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.') s.pop_back();
     return s;
 }
 

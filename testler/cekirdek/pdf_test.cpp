@@ -327,6 +327,8 @@ TEST(Pdf, KotuGirdiyiReddeder) {
     nan.cetvel.uzunluk = std::numeric_limits<double>::quiet_NaN();
     Sayfa sifir = ornek_sayfa();
     sifir.genislik_mm = 0;
+    Sayfa tasan = ornek_sayfa();
+    tasan.kutular[0].x = 1e308;
 
     struct Satir {
         const char* ne;
@@ -342,6 +344,7 @@ TEST(Pdf, KotuGirdiyiReddeder) {
         {"sonlu olmayan kutu", sonsuz, {jpeg}, "sayfa olcusu gecersiz"},
         {"sonlu olmayan cetvel", nan, {jpeg}, "sayfa olcusu gecersiz"},
         {"sifir genislik", sifir, {jpeg}, "sayfa olcusu gecersiz"},
+        {"noktaya cevrilince tasan", tasan, {jpeg}, "sayfa olcusu gecersiz"},
         {"ikinci JPEG PNG", ornek_sayfa(), {jpeg, "\x89PNG\r\n\x1a\n"}, "JPEG degil"},
         {"ikinci JPEG bozuk",
          ornek_sayfa(),

@@ -308,8 +308,8 @@ TEST(Sayfa, YerlesimlerKurallaraUyar) {
                     EXPECT_EQ(sayfa.kutular.size(), 6u);
                     EXPECT_EQ(sayfa.icerik, (std::vector<int>{0, 0, 1, 2, 2, 2}));
                     duzeni_denetle(sayfa, 1e-9);
-                } catch (const GecersizDeger& h) {
-                    EXPECT_EQ(h.what(), HEPSI_SIGMIYOR);
+                } catch (const GecersizDeger& e) {
+                    EXPECT_EQ(e.what(), HEPSI_SIGMIYOR);
                 }
             }
         }
