@@ -1,0 +1,210 @@
+#include "sistem/jpeg.h"
+
+#include <fcntl.h>
+#include <jpeglib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QSaveFile>
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <new>
+
+#include "cekirdek/hatalar.h"
+#include "sistem/goruntu.h"
+
+namespace vesikon {
+
+namespace {
+
+// libjpeg reports errors by calling back; the callback jumps back to the
+// encoder's entry. Everything the jump crosses is libjpeg's C code, and the
+// state lives here rather than in locals of the frame that set the jump.
+struct Kodlayici {
+    jpeg_compress_struct bilgi{};
+    jpeg_error_mgr hata{};
+    jpeg_destination_mgr hedef{};
+    std::jmp_buf donus{};
+    bool olusturuldu = false;
+    std::string cikti;
+    const cv::Mat* bgr = nullptr;
+    int dpi = 0;
+};
+
+Kodlayici& kodlayici(j_common_ptr bilgi) { return *static_cast<Kodlayici*>(bilgi->client_data); }
+
+[[noreturn]] void hata_cik(j_common_ptr bilgi) { std::longjmp(kodlayici(bilgi).donus, 1); }
+
+void mesaj_yok(j_common_ptr) {}
+
+void hedef_baslat(j_compress_ptr bilgi) {
+    auto& k = kodlayici(reinterpret_cast<j_common_ptr>(bilgi));
+    bilgi->dest->next_output_byte = reinterpret_cast<JOCTET*>(k.cikti.data());
+    bilgi->dest->free_in_buffer = k.cikti.size();
+}
+
+// Called when the whole buffer is full: double it.
+boolean hedef_bosalt(j_compress_ptr bilgi) {
+    auto& k = kodlayici(reinterpret_cast<j_common_ptr>(bilgi));
+    const std::size_t dolu = k.cikti.size();
+    bool oldu = true;
+    try {
+        k.cikti.resize(dolu * 2);
+    } catch (const std::bad_alloc&) {
+        oldu = false;
+    }
+    if (!oldu) hata_cik(reinterpret_cast<j_common_ptr>(bilgi));
+    bilgi->dest->next_output_byte = reinterpret_cast<JOCTET*>(k.cikti.data() + dolu);
+    bilgi->dest->free_in_buffer = k.cikti.size() - dolu;
+    return TRUE;
+}
+
+void hedef_bitir(j_compress_ptr bilgi) {
+    auto& k = kodlayici(reinterpret_cast<j_common_ptr>(bilgi));
+    k.cikti.resize(k.cikti.size() - bilgi->dest->free_in_buffer);
+}
+
+// No C++ object with a destructor lives in this frame: a libjpeg error jumps
+// back into it.
+bool kodla(Kodlayici* k) {
+    jpeg_compress_struct* c = &k->bilgi;
+    c->err = jpeg_std_error(&k->hata);
+    k->hata.error_exit = hata_cik;
+    k->hata.output_message = mesaj_yok;
+    c->client_data = k;
+    if (setjmp(k->donus)) {
+        if (k->olusturuldu) jpeg_destroy_compress(c);
+        return false;
+    }
+    jpeg_create_compress(c);
+    k->olusturuldu = true;
+
+    k->hedef.init_destination = hedef_baslat;
+    k->hedef.empty_output_buffer = hedef_bosalt;
+    k->hedef.term_destination = hedef_bitir;
+    c->dest = &k->hedef;
+
+    c->image_width = static_cast<JDIMENSION>(k->bgr->cols);
+    c->image_height = static_cast<JDIMENSION>(k->bgr->rows);
+    c->input_components = 3;
+    c->in_color_space = JCS_EXT_BGR;
+    jpeg_set_defaults(c);
+    jpeg_set_quality(c, JPEG_KALITE, TRUE);
+    // 4:4:4: a face's skin and lips lose no colour detail.
+    for (int i = 0; i < c->num_components; ++i) {
+        c->comp_info[i].h_samp_factor = 1;
+        c->comp_info[i].v_samp_factor = 1;
+    }
+    c->write_JFIF_header = TRUE;
+    c->density_unit = 1;  // dots per inch
+    c->X_density = static_cast<UINT16>(k->dpi);
+    c->Y_density = static_cast<UINT16>(k->dpi);
+
+    jpeg_start_compress(c, TRUE);
+    while (c->next_scanline < c->image_height) {
+        JSAMPROW satir =
+            const_cast<JSAMPROW>(k->bgr->ptr<JSAMPLE>(static_cast<int>(c->next_scanline)));
+        jpeg_write_scanlines(c, &satir, 1);
+    }
+    jpeg_finish_compress(c);
+    jpeg_destroy_compress(c);
+    k->olusturuldu = false;
+    return true;
+}
+
+bool jfif_basligi(const std::string& v) {
+    return v.size() >= 18 && v.compare(0, 4, "\xFF\xD8\xFF\xE0") == 0 &&
+           v.compare(6, 5, std::string_view("JFIF\0", 5)) == 0;
+}
+
+void uzanti_jpg_mi(const std::filesystem::path& hedef) {
+    const std::string uzanti = dosya_uzantisi(hedef);
+    if (uzanti != ".jpg" && uzanti != ".jpeg") throw GoruntuHatasi("uzanti");
+}
+
+// Writes all bytes, riding out short writes and interruptions.
+bool hepsini_yaz(int fd, std::string_view veri) {
+    while (!veri.empty()) {
+        const ssize_t n = ::write(fd, veri.data(), veri.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        veri.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string jpg_kodla(const cv::Mat& bgr, int dpi) {
+    if (dpi < 0 || dpi > 65535) throw GecersizDeger("dpi 16 bite sigmiyor");
+    if (bgr.empty() || bgr.type() != CV_8UC3) throw GoruntuHatasi("kodlanamadi");
+    Kodlayici k;
+    k.bgr = &bgr;
+    k.dpi = dpi;
+    // Quality 95 without subsampling stays well under 3 bytes a pixel; the
+    // buffer doubles when a photo needs more.
+    k.cikti.resize(static_cast<std::size_t>(bgr.total()) + 4096);
+    if (!kodla(&k) || !jfif_basligi(k.cikti)) throw GoruntuHatasi("kodlanamadi");
+    return std::move(k.cikti);
+}
+
+bool ayni_dosya(const std::filesystem::path& a, const std::filesystem::path& b) {
+    struct stat sa {};
+    struct stat sb {};
+    if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    std::error_code hata;
+    const auto mutlak_a = std::filesystem::absolute(a, hata).lexically_normal();
+    if (hata) return a.lexically_normal() == b.lexically_normal();
+    const auto mutlak_b = std::filesystem::absolute(b, hata).lexically_normal();
+    if (hata) return a.lexically_normal() == b.lexically_normal();
+    return mutlak_a == mutlak_b;
+}
+
+void jpg_yaz(const cv::Mat& bgr, const std::filesystem::path& hedef, int dpi,
+             const std::optional<std::filesystem::path>& ozgun) {
+    uzanti_jpg_mi(hedef);
+    if (ozgun && ayni_dosya(hedef, *ozgun)) throw GoruntuHatasi("ozgun_dosya");
+    goruntu_ic::dosyaya_yaz(jpg_kodla(bgr, dpi), hedef);
+}
+
+std::filesystem::path yeni_dosyaya_yaz(std::string_view veri, const std::filesystem::path& klasor,
+                                       const std::filesystem::path& taban) {
+    for (unsigned long sayi = 1;; ++sayi) {
+        auto ad = taban.native();
+        ad += sayi == 1 ? std::string(".jpg") : " (" + std::to_string(sayi) + ").jpg";
+        const std::filesystem::path aday = klasor / ad;
+        // Creation fails when the name is taken, so testing the name and
+        // taking it are one step: no other writer can slip in between.
+        const int fd = ::open(aday.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            throw GoruntuHatasi("yazilamadi");
+        }
+        const bool yazildi = hepsini_yaz(fd, veri);
+        const bool kapandi = ::close(fd) == 0;
+        if (!yazildi || !kapandi) {
+            ::unlink(aday.c_str());
+            throw GoruntuHatasi("yazilamadi");
+        }
+        return aday;
+    }
+}
+
+namespace goruntu_ic {
+void dosyaya_yaz(std::string_view veri, const std::filesystem::path& hedef) {
+    QSaveFile dosya(qt_yolu(hedef));
+    if (!dosya.open(QIODevice::WriteOnly)) throw GoruntuHatasi("yazilamadi");
+    if (dosya.write(veri.data(), static_cast<qint64>(veri.size())) !=
+        static_cast<qint64>(veri.size())) {
+        dosya.cancelWriting();
+        throw GoruntuHatasi("yazilamadi");
+    }
+    if (!dosya.commit()) throw GoruntuHatasi("yazilamadi");
+}
+}  // namespace goruntu_ic
+
+}  // namespace vesikon

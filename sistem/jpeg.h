@@ -1,0 +1,46 @@
+// Every JPEG the program makes, and the two ways it writes files. The opened
+// photo is never written: a chosen target that is the photo is refused, and
+// batch output only ever creates new files.
+#pragma once
+
+#include <filesystem>
+#include <opencv2/core.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vesikon {
+
+inline constexpr int JPEG_KALITE = 95;
+
+// Baseline JFIF at quality 95 without chroma subsampling, the print
+// resolution as its density in dots per inch, no other metadata. GecersizDeger
+// when dpi does not fit 16 bits; GoruntuHatasi kodlanamadi when the encoder
+// fails.
+std::string jpg_kodla(const cv::Mat& bgr, int dpi);
+
+// Whether the two paths name one file: device and inode when both exist (so
+// links and other spellings of the path are seen through), else the absolute,
+// normalised paths compared as text. Never fails.
+bool ayni_dosya(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// Writes the JPEG to a chosen target, replacing a file of that name through a
+// complete new file renamed over it. GoruntuHatasi uzanti, ozgun_dosya (the
+// target is the opened photo), kodlanamadi or yazilamadi.
+void jpg_yaz(const cv::Mat& bgr, const std::filesystem::path& hedef, int dpi,
+             const std::optional<std::filesystem::path>& ozgun = std::nullopt);
+
+// Creates "<taban>.jpg" in the folder, or "<taban> (2).jpg", " (3)"... when
+// taken, and returns its path. Never replaces a file. GoruntuHatasi
+// yazilamadi, leaving no partial file.
+std::filesystem::path yeni_dosyaya_yaz(std::string_view veri, const std::filesystem::path& klasor,
+                                       const std::filesystem::path& taban);
+
+namespace goruntu_ic {
+// Writes the bytes to the target through a complete new file in the same
+// folder renamed over it; a failure leaves what was there. GoruntuHatasi
+// yazilamadi.
+void dosyaya_yaz(std::string_view veri, const std::filesystem::path& hedef);
+}  // namespace goruntu_ic
+
+}  // namespace vesikon

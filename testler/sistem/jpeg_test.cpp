@@ -1,0 +1,289 @@
+#include "sistem/jpeg.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <opencv2/imgcodecs.hpp>
+#include <set>
+#include <thread>
+
+#include "goruntu_deneme.h"
+#include "sistem/goruntu.h"
+
+namespace vesikon {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string kod_of(const auto& islem) {
+    try {
+        islem();
+        return "";
+    } catch (const GoruntuHatasi& h) {
+        return h.kod();
+    }
+}
+
+std::set<std::string> icindekiler(const fs::path& klasor) {
+    std::set<std::string> adlar;
+    for (const auto& g : fs::directory_iterator(klasor)) adlar.insert(g.path().filename().string());
+    return adlar;
+}
+
+cv::Mat renkli(int w, int h) {
+    cv::Mat m(h, w, CV_8UC3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            m.at<cv::Vec3b>(y, x) = cv::Vec3b(x * 255 / w, y * 255 / h, (x + y) % 256);
+    return m;
+}
+
+// The file size limit makes writes fail even for root, who ignores
+// permissions; the signal it raises is ignored so the write reports EFBIG.
+class DosyaSiniri {
+public:
+    explicit DosyaSiniri(rlim_t bayt) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &_eski);
+        rlimit yeni = _eski;
+        yeni.rlim_cur = bayt;
+        setrlimit(RLIMIT_FSIZE, &yeni);
+    }
+    ~DosyaSiniri() { setrlimit(RLIMIT_FSIZE, &_eski); }
+
+private:
+    rlimit _eski{};
+};
+
+struct Bolum {
+    unsigned char isaret;
+    std::string veri;
+};
+
+// The marker segments up to the start of the scan.
+std::vector<Bolum> bolumler(const std::string& j) {
+    std::vector<Bolum> sonuc;
+    std::size_t i = 2;
+    while (i + 4 <= j.size()) {
+        const auto isaret = static_cast<unsigned char>(j[i + 1]);
+        const std::size_t boy = (std::size_t(uint8_t(j[i + 2])) << 8) | uint8_t(j[i + 3]);
+        sonuc.push_back({isaret, j.substr(i + 4, boy - 2)});
+        if (isaret == 0xDA) break;
+        i += 2 + boy;
+    }
+    return sonuc;
+}
+
+TEST(JpgKodla, BaslikCozunurlukVeAyarlar) {
+    const cv::Mat m = renkli(413, 531);
+    for (const auto& [dpi, baytlar] : {std::pair{300, std::string("\x01\x01\x2C\x01\x2C", 5)},
+                                       std::pair{600, std::string("\x01\x02\x58\x02\x58", 5)}}) {
+        SCOPED_TRACE(dpi);
+        const std::string j = jpg_kodla(m, dpi);
+        EXPECT_EQ(j.substr(0, 4), "\xFF\xD8\xFF\xE0");
+        EXPECT_EQ(j.substr(6, 5), std::string("JFIF\0", 5));
+        EXPECT_EQ(j.substr(13, 5), baytlar);
+        EXPECT_EQ(j.substr(j.size() - 2), "\xFF\xD9");
+
+        std::vector<unsigned char> isaretler;
+        for (const auto& b : bolumler(j)) {
+            isaretler.push_back(b.isaret);
+            if (b.isaret == 0xC0) {
+                // Baseline, three components, each sampled 1x1: no subsampling.
+                ASSERT_EQ(b.veri.size(), 15U);
+                for (int k = 0; k < 3; ++k) EXPECT_EQ(uint8_t(b.veri[6 + 3 * k + 1]), 0x11);
+            }
+            if (b.isaret == 0xDB) {
+                // Quality 95 scales the standard tables to a tenth: the first
+                // entry, 16 for luminance and 17 for colour, becomes 2.
+                EXPECT_EQ(uint8_t(b.veri[1]), 2);
+            }
+        }
+        // No Exif, no colour profile, no comment: only JFIF, tables, frame, scan.
+        for (unsigned char i : isaretler)
+            EXPECT_TRUE(i == 0xE0 || i == 0xDB || i == 0xC0 || i == 0xC4 || i == 0xDA)
+                << std::hex << int(i);
+        EXPECT_EQ(std::count(isaretler.begin(), isaretler.end(), 0xC0), 1);
+
+        const cv::Mat geri = cv::imdecode(std::vector<uchar>(j.begin(), j.end()), cv::IMREAD_COLOR);
+        ASSERT_EQ(geri.size(), m.size());
+        EXPECT_GT(cv::PSNR(geri, m), 40.0);
+    }
+}
+
+TEST(JpgKodla, GecersizGirdi) {
+    const cv::Mat m = renkli(8, 8);
+    EXPECT_THROW(jpg_kodla(m, 65536), GecersizDeger);
+    EXPECT_THROW(jpg_kodla(m, -1), GecersizDeger);
+    EXPECT_EQ(jpg_kodla(m, 65535).substr(13, 5), "\x01\xFF\xFF\xFF\xFF");
+    EXPECT_EQ(kod_of([] { jpg_kodla(cv::Mat(), 300); }), "kodlanamadi");
+    // Wider than a JPEG can be: libjpeg's own error comes back as a code.
+    EXPECT_EQ(kod_of([] { jpg_kodla(cv::Mat(1, 70000, CV_8UC3, cv::Scalar::all(0)), 300); }),
+              "kodlanamadi");
+    // A view into a larger image is encoded row by row from its own pixels.
+    const cv::Mat buyuk = renkli(100, 100);
+    const std::string parca = jpg_kodla(buyuk(cv::Rect(10, 20, 30, 40)), 300);
+    EXPECT_EQ(parca, jpg_kodla(buyuk(cv::Rect(10, 20, 30, 40)).clone(), 300));
+}
+
+TEST(AyniDosya, YolBicimleriVeBaglar) {
+    const fs::path k = deneme::klasor();
+    deneme::yaz(k / "foto.jpg", "x");
+    deneme::yaz(k / "baska.jpg", "x");
+    fs::create_hard_link(k / "foto.jpg", k / "sert.jpg");
+    fs::create_symlink(k / "foto.jpg", k / "sembolik.jpg");
+    fs::create_directory(k / "alt");
+    const fs::path eski = fs::current_path();
+    fs::current_path(k / "alt");
+
+    struct Satir {
+        fs::path a, b;
+        bool ayni;
+    };
+    const Satir satirlar[] = {
+        {k / "foto.jpg", k / "foto.jpg", true},          {k / "foto.jpg", "../foto.jpg", true},
+        {k / "foto.jpg", k / "alt/.././foto.jpg", true}, {k / "foto.jpg", k / "sert.jpg", true},
+        {k / "sembolik.jpg", k / "foto.jpg", true},      {k / "foto.jpg", k / "baska.jpg", false},
+        {k / "foto.jpg", k / "FOTO.jpg", false},  // this file system tells case apart
+        {k / "yeni.jpg", "../yeni.jpg", true},    // neither exists: compared as text
+        {k / "yeni.jpg", k / "alt/../yeni.jpg", true},   {k / "yeni.jpg", k / "yeni2.jpg", false},
+        {k / "yeni.jpg", k / "foto.jpg", false},
+    };
+    for (const auto& s : satirlar) {
+        EXPECT_EQ(ayni_dosya(s.a, s.b), s.ayni) << s.a << " " << s.b;
+        EXPECT_EQ(ayni_dosya(s.b, s.a), s.ayni) << s.b << " " << s.a;
+    }
+    fs::current_path(eski);
+}
+
+TEST(JpgYaz, AcilanFotografHicbirYoldanYazilmaz) {
+    const fs::path k = deneme::klasor();
+    const std::string ozgun_bayt = deneme::oku(deneme::ornek("obama.jpg"));
+    deneme::yaz(k / "foto.jpg", ozgun_bayt);
+    deneme::yaz(k / "foto.png", ozgun_bayt);
+    fs::create_hard_link(k / "foto.jpg", k / "sert.jpeg");
+    fs::create_symlink("foto.jpg", k / "sembolik.JPG");
+    const cv::Mat m = renkli(40, 50);
+    const fs::path eski = fs::current_path();
+    fs::current_path(k);
+
+    struct Satir {
+        fs::path hedef;
+        fs::path ozgun;
+        const char* kod;
+    };
+    const Satir satirlar[] = {
+        {k / "foto.jpg", k / "foto.jpg", "ozgun_dosya"},
+        {"foto.jpg", k / "foto.jpg", "ozgun_dosya"},
+        {k / "x/../foto.jpg", "foto.jpg", "ozgun_dosya"},
+        {k / "sert.jpeg", k / "foto.jpg", "ozgun_dosya"},
+        {k / "sembolik.JPG", k / "foto.jpg", "ozgun_dosya"},
+        {k / "foto.png", k / "foto.png", "uzanti"},  // the extension is judged first
+        {k / "cikti.bmp", k / "foto.jpg", "uzanti"},
+        {k / "cikti", k / "foto.jpg", "uzanti"},
+    };
+    for (const auto& s : satirlar)
+        EXPECT_EQ(kod_of([&] { jpg_yaz(m, s.hedef, 300, s.ozgun); }), s.kod) << s.hedef;
+    fs::current_path(eski);
+    EXPECT_EQ(deneme::oku(k / "foto.jpg"), ozgun_bayt);
+    EXPECT_EQ(deneme::oku(k / "foto.png"), ozgun_bayt);
+    EXPECT_TRUE(fs::is_symlink(k / "sembolik.JPG"));
+    EXPECT_EQ(icindekiler(k),
+              (std::set<std::string>{"foto.jpg", "foto.png", "sert.jpeg", "sembolik.JPG"}));
+}
+
+TEST(JpgYaz, YazarVeDegistirir) {
+    const fs::path k = deneme::klasor();
+    deneme::yaz(k / "foto.jpg", "ozgun");
+    deneme::yaz(k / "var.JPEG", "eski");
+    const cv::Mat m = renkli(40, 50);
+    jpg_yaz(m, k / "yeni.jpg", 600, k / "foto.jpg");
+    jpg_yaz(m, k / "var.JPEG", 300);  // replaces without asking: the dialog has asked
+    EXPECT_EQ(deneme::oku(k / "yeni.jpg"), jpg_kodla(m, 600));
+    EXPECT_EQ(deneme::oku(k / "var.JPEG"), jpg_kodla(m, 300));
+    EXPECT_EQ(deneme::oku(k / "foto.jpg"), "ozgun");
+    EXPECT_EQ(icindekiler(k), (std::set<std::string>{"foto.jpg", "var.JPEG", "yeni.jpg"}));
+}
+
+TEST(JpgYaz, BasarisizYazmaEskiDosyayiKorurYarimDosyaBirakmaz) {
+    const fs::path k = deneme::klasor();
+    deneme::yaz(k / "var.jpg", "eski icerik");
+    deneme::yaz(k / "dosya", "bir klasor degil");
+    fs::create_directory(k / "klasor.jpg");
+    const cv::Mat m = renkli(600, 600);
+    EXPECT_EQ(kod_of([&] { jpg_yaz(m, k / "yok/a.jpg", 300); }), "yazilamadi");
+    EXPECT_EQ(kod_of([&] { jpg_yaz(m, k / "dosya/a.jpg", 300); }), "yazilamadi");
+    EXPECT_EQ(kod_of([&] { jpg_yaz(m, k / "klasor.jpg", 300); }), "yazilamadi");
+    {
+        const DosyaSiniri sinir(4096);  // the disk fills up midway
+        EXPECT_EQ(kod_of([&] { jpg_yaz(m, k / "var.jpg", 300); }), "yazilamadi");
+        EXPECT_EQ(kod_of([&] { jpg_yaz(m, k / "yeni.jpg", 300); }), "yazilamadi");
+    }
+    EXPECT_EQ(deneme::oku(k / "var.jpg"), "eski icerik");
+    EXPECT_TRUE(fs::is_directory(k / "klasor.jpg"));
+    EXPECT_EQ(icindekiler(k), (std::set<std::string>{"var.jpg", "dosya", "klasor.jpg"}));
+}
+
+TEST(YeniDosyayaYaz, BosAdiBulurHicDosyaDegistirmez) {
+    const fs::path k = deneme::klasor();
+    const std::string veri = jpg_kodla(renkli(30, 30), 300);
+
+    fs::create_directory(k / "iki");
+    deneme::yaz(k / "iki/a.jpg", "1");
+    deneme::yaz(k / "iki/a (2).jpg", "2");
+    EXPECT_EQ(yeni_dosyaya_yaz(veri, k / "iki", "a"), k / "iki/a (3).jpg");
+    EXPECT_EQ(deneme::oku(k / "iki/a (3).jpg"), veri);
+    EXPECT_EQ(deneme::oku(k / "iki/a.jpg"), "1");
+    EXPECT_EQ(deneme::oku(k / "iki/a (2).jpg"), "2");
+
+    fs::create_directory(k / "bosluk");
+    deneme::yaz(k / "bosluk/a (2).jpg", "2");
+    EXPECT_EQ(yeni_dosyaya_yaz(veri, k / "bosluk", "a"), k / "bosluk/a.jpg");
+
+    // A name held by a folder or by a link that points nowhere is taken too;
+    // the link is not followed.
+    fs::create_directory(k / "baglar");
+    fs::create_directory(k / "baglar/b.jpg");
+    fs::create_symlink(k / "hedef.jpg", k / "baglar/b (2).jpg");
+    EXPECT_EQ(yeni_dosyaya_yaz(veri, k / "baglar", "b"), k / "baglar/b (3).jpg");
+    EXPECT_FALSE(fs::exists(k / "hedef.jpg"));
+
+    EXPECT_EQ(kod_of([&] { yeni_dosyaya_yaz(veri, k / "yok", "a"); }), "yazilamadi");
+    EXPECT_FALSE(fs::exists(k / "yok"));
+}
+
+TEST(YeniDosyayaYaz, YarimKalanDosyaSilinir) {
+    const fs::path k = deneme::klasor();
+    const std::string veri(100000, 'j');
+    {
+        const DosyaSiniri sinir(4096);
+        EXPECT_EQ(kod_of([&] { yeni_dosyaya_yaz(veri, k, "a"); }), "yazilamadi");
+    }
+    EXPECT_TRUE(icindekiler(k).empty());
+}
+
+TEST(YeniDosyayaYaz, EszamanliYazicilarAyniAdiAlamaz) {
+    const fs::path k = deneme::klasor();
+    std::vector<fs::path> yollar[4];
+    std::vector<std::thread> isciler;
+    for (int i = 0; i < 4; ++i)
+        isciler.emplace_back([&, i] {
+            for (int n = 0; n < 10; ++n)
+                yollar[i].push_back(yeni_dosyaya_yaz(std::string(1, char('0' + i)), k, "x"));
+        });
+    for (auto& t : isciler) t.join();
+    std::set<fs::path> hepsi;
+    for (int i = 0; i < 4; ++i)
+        for (const auto& y : yollar[i]) {
+            hepsi.insert(y);
+            EXPECT_EQ(deneme::oku(y), std::string(1, char('0' + i)));
+        }
+    EXPECT_EQ(hepsi.size(), 40U);
+    EXPECT_TRUE(hepsi.count(k / "x.jpg"));
+    EXPECT_TRUE(hepsi.count(k / "x (40).jpg"));
+}
+
+}  // namespace
+}  // namespace vesikon
