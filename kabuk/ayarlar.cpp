@@ -53,10 +53,14 @@ void yaz(const std::filesystem::path& dosya, const std::string& icerik) {
     // The new content goes to a file of its own beside the old one and takes
     // its name only when complete, so a crash or a full disk midway leaves the
     // old settings (and the user's own sizes) in place.
+    // Unbuffered: Qt 6.4's commit() does not notice a write that fails only
+    // when its buffer is flushed, and would put a cut-off file in place.
     QSaveFile yeni(QString::fromStdString(dosya.string()));
-    if (!yeni.open(QIODevice::WriteOnly)) throw DosyaHatasi("ayar dosyasi acilamadi");
+    if (!yeni.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw DosyaHatasi("ayar dosyasi acilamadi");
     const auto boyut = static_cast<qint64>(icerik.size());
-    if (yeni.write(icerik.data(), boyut) != boyut) throw DosyaHatasi("ayar dosyasi yazilamadi");
+    if (yeni.write(icerik.data(), boyut) != boyut || !yeni.flush())
+        throw DosyaHatasi("ayar dosyasi yazilamadi");
     if (!yeni.commit()) throw DosyaHatasi("ayar dosyasi yerine konamadi");
 }
 

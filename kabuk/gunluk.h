@@ -3,6 +3,7 @@
 // message: errors go in only as iz_ozeti (kind name and frames).
 #pragma once
 
+#include <concepts>
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -118,9 +119,11 @@ void is_parcacigi_istisnasi(std::exception_ptr hata) noexcept;
 //   connect(dugme, &QPushButton::clicked, this, gunluk::korumali([this] { ... }));
 template <class F>
 auto korumali(F govde) {
-    return [govde = std::move(govde)](auto&&... a) {
+    // Constrained, so that Qt can count the arguments the body takes.
+    return [govde = std::move(govde)]<class... A>(A &&
+                                                  ... a) requires std::invocable<const F&, A&&...> {
         try {
-            std::invoke(govde, std::forward<decltype(a)>(a)...);
+            std::invoke(govde, std::forward<A>(a)...);
         } catch (...) {
             yakalanmamis(std::current_exception());
         }
@@ -132,9 +135,10 @@ auto korumali(F govde) {
 //   std::thread(gunluk::is_parcacigi([] { ... }));
 template <class F>
 auto is_parcacigi(F govde) {
-    return [govde = std::move(govde)](auto&&... a) {
+    return [govde = std::move(govde)]<class... A>(A &&
+                                                  ... a) requires std::invocable<const F&, A&&...> {
         try {
-            std::invoke(govde, std::forward<decltype(a)>(a)...);
+            std::invoke(govde, std::forward<A>(a)...);
         } catch (...) {
             is_parcacigi_istisnasi(std::current_exception());
         }

@@ -1,0 +1,174 @@
+#include "kabuk/ayarlar.h"
+
+#include <gtest/gtest.h>
+
+#include "kabuk/yollar.h"
+#include "testler/kabuk/yardimci.h"
+
+namespace vesikon {
+namespace {
+
+const std::string VARSAYILAN_DOSYA =
+    "{\r\n"
+    "  \"dil\": \"sistem\",\r\n"
+    "  \"tema\": \"sistem\",\r\n"
+    "  \"sablon\": \"tr_biyometrik\",\r\n"
+    "  \"dpi\": 300,\r\n"
+    "  \"pencere\": null,\r\n"
+    "  \"ozel_olculer\": []\r\n"
+    "}";
+
+class Ayarlar : public testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::remove_all(dosya());
+        ayarlar::yukle();
+    }
+    static const std::filesystem::path& dosya() { return yollar::ayarlar_dosyasi(); }
+    static int ayar_satiri_sayisi() {
+        int n = 0;
+        for (const auto& s : deneme::gunluk_satirlari()) n += s.find("vesikon.ayarlar:") != s.npos;
+        return n;
+    }
+};
+
+TEST_F(Ayarlar, DosyaYokkenVarsayilanlarSessizce) {
+    const int once = ayar_satiri_sayisi();
+    ayarlar::ata("dpi", 600);
+    ayarlar::yukle();
+    EXPECT_EQ(ayarlar::al("dil"), "sistem");
+    EXPECT_EQ(ayarlar::al("tema"), "sistem");
+    EXPECT_EQ(ayarlar::al("sablon"), "tr_biyometrik");
+    EXPECT_EQ(ayarlar::al("dpi"), 300);
+    EXPECT_TRUE(ayarlar::al("pencere").is_null());
+    EXPECT_EQ(ayarlar::al("ozel_olculer"), Json::array());
+    EXPECT_FALSE(std::filesystem::exists(dosya()));
+    EXPECT_EQ(ayar_satiri_sayisi(), once);
+
+    ayarlar::kaydet();
+    EXPECT_EQ(deneme::oku(dosya()), VARSAYILAN_DOSYA);
+}
+
+TEST_F(Ayarlar, BilinmeyenAnahtarDuserEksiklerVarsayilan) {
+    deneme::yaz(dosya(), R"({"baska": [1], "dpi": 600})");
+    ayarlar::yukle();
+    EXPECT_EQ(ayarlar::al("dpi"), 600);
+    EXPECT_EQ(ayarlar::al("tema"), "sistem");
+    EXPECT_TRUE(ayarlar::al("baska").is_null());
+    ayarlar::kaydet();
+    std::string beklenen = VARSAYILAN_DOSYA;
+    beklenen.replace(beklenen.find("300"), 3, "600");
+    EXPECT_EQ(deneme::oku(dosya()), beklenen);
+}
+
+TEST_F(Ayarlar, DosyaBicimiVeGeriOkuma) {
+    const Json olculer = Json::parse(
+        R"([{"kod": "ozel_1", "ad": "Çocuk vizesi", "genislik_mm": 35.0, "yukseklik_mm": 45.5}])");
+    ayarlar::ata("pencere", Json::array({10, 20, 800, 600}));
+    ayarlar::ata("ozel_olculer", olculer);
+    ayarlar::ata("dil", "tr");
+    ayarlar::kaydet();
+    EXPECT_EQ(deneme::oku(dosya()),
+              "{\r\n"
+              "  \"dil\": \"tr\",\r\n"
+              "  \"tema\": \"sistem\",\r\n"
+              "  \"sablon\": \"tr_biyometrik\",\r\n"
+              "  \"dpi\": 300,\r\n"
+              "  \"pencere\": [\r\n"
+              "    10,\r\n"
+              "    20,\r\n"
+              "    800,\r\n"
+              "    600\r\n"
+              "  ],\r\n"
+              "  \"ozel_olculer\": [\r\n"
+              "    {\r\n"
+              "      \"kod\": \"ozel_1\",\r\n"
+              "      \"ad\": \"Çocuk vizesi\",\r\n"
+              "      \"genislik_mm\": 35.0,\r\n"
+              "      \"yukseklik_mm\": 45.5\r\n"
+              "    }\r\n"
+              "  ]\r\n"
+              "}");
+    ayarlar::ata("ozel_olculer", Json::array());
+    ayarlar::yukle();
+    EXPECT_EQ(ayarlar::al("ozel_olculer"), olculer);
+    EXPECT_EQ(ayarlar::al("pencere"), Json::array({10, 20, 800, 600}));
+}
+
+TEST_F(Ayarlar, AyarOlmayanAnahtar) {
+    EXPECT_TRUE(ayarlar::al("yok").is_null());
+    ayarlar::ata("yok", 5);
+    EXPECT_EQ(ayarlar::al("yok"), 5);
+    ayarlar::kaydet();
+    EXPECT_TRUE(deneme::oku(dosya()).ends_with("  \"ozel_olculer\": [],\r\n  \"yok\": 5\r\n}"));
+}
+
+// A broken file: one warning with the error's kind, every key at its default,
+// nothing of the file taken.
+TEST_F(Ayarlar, BozukDosyaUyariVeVarsayilanlar) {
+    struct Durum {
+        const char* ad;
+        std::string icerik;  // empty: a folder in the file's place
+        const char* tur;
+    };
+    const Durum durumlar[] = {
+        {"dizi", R"([{"dpi": 600}])", "TurHatasi"},
+        {"yarim", R"({"dpi": 600, "dil": "t)", "JsonSozdizimiHatasi"},
+        {"utf8 degil", "{\"dil\": \"t\xfcrk\"}", "KodCozmeHatasi"},
+        {"bayt sirasi isareti", "\xEF\xBB\xBF{\"dpi\": 600}", "JsonSozdizimiHatasi"},
+        {"klasor", "", "DosyaHatasi"},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        std::filesystem::remove_all(dosya());
+        if (d.icerik.empty())
+            std::filesystem::create_directories(dosya());
+        else
+            deneme::yaz(dosya(), d.icerik);
+        ayarlar::ata("dpi", 600);
+        ayarlar::ata("dil", "tr");
+        ayarlar::yukle();
+        EXPECT_EQ(ayarlar::al("dpi"), 300);
+        EXPECT_EQ(ayarlar::al("dil"), "sistem");
+        EXPECT_TRUE(deneme::gunluk_satirlari().back().ends_with(
+            std::string(" WARNING  vesikon.ayarlar: ayarlar okunamadi: ") + d.tur));
+    }
+}
+
+TEST_F(Ayarlar, YazilamayinceUyariProgramSurer) {
+    std::filesystem::create_directories(dosya() / "icerik");
+    ayarlar::kaydet();
+    EXPECT_TRUE(deneme::gunluk_satirlari().back().ends_with(
+        " WARNING  vesikon.ayarlar: ayarlar yazilamadi: DosyaHatasi"));
+    EXPECT_TRUE(std::filesystem::is_directory(dosya() / "icerik"));
+}
+
+// A write that fails midway (here: no file may grow past 4 KiB, as on a full
+// disk) leaves the last good file whole, with the user's own sizes in it.
+TEST_F(Ayarlar, YarimKalanYazmaEskiDosyayiKorur) {
+    const auto yerel = deneme::test_klasoru() / "disk_dolu";
+    const auto sonuc = deneme::yardimci_calistir("ayarlar_disk_dolu", yerel);
+    ASSERT_FALSE(sonuc.sinyalle);
+    ASSERT_EQ(sonuc.kod, 0);
+    const auto ayar = yerel / "Vesikon" / "ayarlar.json";
+    const Json okunan = Json::parse(deneme::oku(ayar));
+    EXPECT_EQ(okunan["dil"], "sistem");
+    EXPECT_EQ(okunan["ozel_olculer"].size(), 200u);
+    const auto satirlar = deneme::gunluk_satirlari(yerel / "Vesikon" / "log" / "vesikon.log");
+    ASSERT_FALSE(satirlar.empty());
+    EXPECT_TRUE(satirlar.back().ends_with("ayarlar yazilamadi: DosyaHatasi"));
+    int dosya_sayisi = 0;
+    for ([[maybe_unused]] const auto& g : std::filesystem::directory_iterator(yerel / "Vesikon"))
+        ++dosya_sayisi;
+    EXPECT_EQ(dosya_sayisi, 3);  // ayarlar.json, cokme.log, log/: no leftover
+}
+
+TEST_F(Ayarlar, IlkYazmaVeriKlasorunuOlusturur) {
+    const auto yerel = deneme::test_klasoru() / "klasorsuz";
+    const auto sonuc = deneme::yardimci_calistir("ayarlar_klasorsuz", yerel);
+    ASSERT_EQ(sonuc.kod, 0);
+    EXPECT_EQ(deneme::oku(yerel / "Vesikon" / "ayarlar.json"), VARSAYILAN_DOSYA);
+}
+
+}  // namespace
+}  // namespace vesikon
