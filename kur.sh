@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 
 PAKETLER=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-translations-l10n libgl-dev
+  qt6-base-dev qt6-base-private-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-translations-l10n libgl-dev
   libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev libopencv-dnn-dev
   libjpeg62-turbo-dev nlohmann-json3-dev
   libgtest-dev libbenchmark-dev poppler-utils

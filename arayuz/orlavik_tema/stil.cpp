@@ -1,0 +1,137 @@
+#include "arayuz/orlavik_tema/stil.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QPainter>
+#include <QPen>
+#include <QPointer>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <QSysInfo>
+
+#include "kabuk/gunluk.h"
+
+namespace vesikon::orlavik_tema {
+
+namespace {
+
+// Never Unknown once _yeniden_uygula has run.
+RenkSemasi _gecerli_sema = RenkSemasi::Light;
+QPointer<OrlavikStili> _stil_nesnesi;
+
+QColor renk(QLatin1StringView belirtec) { return QColor(belirtec); }
+
+}  // namespace
+
+TemaSinyalleri* tema_degisti_sinyali() {
+    // Never destroyed: receivers disconnect themselves when they go.
+    static TemaSinyalleri* const sinyaller = new TemaSinyalleri;
+    return sinyaller;
+}
+
+const Belirtecler& etkin_belirtecler() { return _gecerli_sema == RenkSemasi::Dark ? KOYU : ACIK; }
+
+QString _stil_adi(int derleme, const QString& sistem, const QStringList& mevcut_stiller) {
+    // The build number decides, not whether Qt offers the style: Windows 10
+    // lists and accepts "windows11" but does not draw it natively.
+    if (sistem == QLatin1StringView("Windows") && derleme >= WINDOWS11_TABAN_DERLEME &&
+        mevcut_stiller.contains(QLatin1StringView("windows11"), Qt::CaseSensitive))
+        return QStringLiteral("windows11");
+    return QStringLiteral("Fusion");
+}
+
+QString secilecek_stil() {
+#ifdef Q_OS_WIN
+    const QString sistem = QStringLiteral("Windows");
+    // "10.0.22631": major, minor, build.
+    const QStringList parcalar = QSysInfo::kernelVersion().split(QLatin1Char('.'));
+    const int derleme = parcalar.size() >= 3 ? parcalar[2].toInt() : 0;
+#else
+    const QString sistem = QSysInfo::kernelType();
+    const int derleme = 0;
+#endif
+    return _stil_adi(derleme, sistem, QStyleFactory::keys());
+}
+
+QPalette _palet_kur(RenkSemasi sema) {
+    const Belirtecler& b = sema == RenkSemasi::Dark ? KOYU : ACIK;
+    QPalette p;
+    // Without a group setColor fills Active, Inactive and Disabled alike; the
+    // Disabled rows after them override that group alone.
+    p.setColor(QPalette::Window, renk(b.zemin));
+    p.setColor(QPalette::WindowText, renk(b.metin));
+    p.setColor(QPalette::Base, renk(sema == RenkSemasi::Dark ? b.zemin_alt : b.zemin));
+    p.setColor(QPalette::AlternateBase, renk(b.zemin_alt));
+    p.setColor(QPalette::ToolTipBase, renk(b.zemin_alt));
+    p.setColor(QPalette::ToolTipText, renk(b.metin));
+    p.setColor(QPalette::Text, renk(b.metin));
+    p.setColor(QPalette::PlaceholderText, renk(b.metin_soluk));
+    p.setColor(QPalette::Button, renk(b.zemin_alt));
+    p.setColor(QPalette::ButtonText, renk(b.metin));
+    p.setColor(QPalette::BrightText, renk(b.olumsuz));
+    p.setColor(QPalette::Link, renk(b.vurgu_dolgu));
+    p.setColor(QPalette::LinkVisited, renk(b.vurgu_dolgu));
+    p.setColor(QPalette::Highlight, renk(b.vurgu_acik));
+    p.setColor(QPalette::HighlightedText, renk(b.metin));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    p.setColor(QPalette::Accent, renk(b.vurgu));
+#endif
+    p.setColor(QPalette::Disabled, QPalette::WindowText, renk(b.metin_soluk));
+    p.setColor(QPalette::Disabled, QPalette::Text, renk(b.metin_soluk));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, renk(b.metin_soluk));
+    p.setColor(QPalette::Disabled, QPalette::PlaceholderText, renk(b.metin_soluk));
+    p.setColor(QPalette::Disabled, QPalette::Highlight, renk(b.zemin_alt));
+    p.setColor(QPalette::Disabled, QPalette::HighlightedText, renk(b.metin_soluk));
+    p.setColor(QPalette::Disabled, QPalette::Base, renk(b.zemin));
+    p.setColor(QPalette::Disabled, QPalette::Button, renk(b.zemin_alt));
+    return p;
+}
+
+void _yeniden_uygula(QApplication& app) {
+    RenkSemasi sema = SemaIpuclari::ornek()->renk_semasi();
+    if (sema == RenkSemasi::Unknown) sema = RenkSemasi::Light;
+    _gecerli_sema = sema;
+    app.setPalette(_palet_kur(sema));
+    emit tema_degisti_sinyali()->degisti();
+}
+
+void uygula(QApplication& app) {
+    if (secilecek_stil() == QLatin1StringView("Fusion")) {
+        _stil_nesnesi = new OrlavikStili(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setStyle(_stil_nesnesi);  // the application owns it from here
+    } else {
+        QApplication::setStyle(QStringLiteral("windows11"));
+    }
+    _yeniden_uygula(app);
+    // The scheme handed over is not used: the palette follows what the
+    // scheme reads when the palette is built.
+    QObject::connect(SemaIpuclari::ornek(), &SemaIpuclari::renk_semasi_degisti, &app,
+                     gunluk::korumali([&app](RenkSemasi) { _yeniden_uygula(app); }));
+}
+
+OrlavikStili::OrlavikStili(QStyle* taban) : QProxyStyle(taban) {}
+
+void OrlavikStili::drawPrimitive(PrimitiveElement oge, const QStyleOption* secenek,
+                                 QPainter* boyaci, const QWidget* widget) const {
+    QProxyStyle::drawPrimitive(oge, secenek, boyaci, widget);
+    if (oge != PE_IndicatorCheckBox && oge != PE_IndicatorItemViewItemCheck &&
+        oge != PE_IndicatorRadioButton)
+        return;
+    // Fusion's own outline is a darkened background: invisible in dark and
+    // below 3:1 contrast in light.
+    QColor cizgi = renk(etkin_belirtecler().metin_soluk);
+    if (!(secenek->state & State_Enabled)) cizgi.setAlpha(110);
+    boyaci->save();
+    boyaci->setPen(QPen(cizgi, 1));
+    boyaci->setBrush(Qt::NoBrush);
+    const QRect dikdortgen = secenek->rect.adjusted(0, 0, -1, -1);
+    if (oge == PE_IndicatorRadioButton) {
+        boyaci->setRenderHint(QPainter::Antialiasing);
+        boyaci->drawEllipse(dikdortgen);
+    } else {
+        boyaci->drawRect(dikdortgen);
+    }
+    boyaci->restore();
+}
+
+}  // namespace vesikon::orlavik_tema

@@ -1,0 +1,207 @@
+#include "arayuz/orlavik_tema/stil.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOption>
+
+#include "tema_duzeni.h"
+
+namespace vesikon::orlavik_tema {
+namespace {
+
+using test::SinyalSayaci;
+using test::TemaTesti;
+
+TEST(StilAdi, YalnizcaWindows11DerlemesiVeTamAdliStilWindows11Verir) {
+    const QStringList tam{"windows11", "windowsvista", "Windows", "Fusion"};
+    struct Satir {
+        int derleme;
+        const char* sistem;
+        QStringList stiller;
+        const char* beklenen;
+        const char* neden;
+    };
+    const Satir satirlar[] = {
+        {22000, "Windows", tam, "windows11", "first Windows 11 build"},
+        {26100, "Windows", tam, "windows11", "later build"},
+        {21999, "Windows", tam, "Fusion", "Windows 10 lists the style too"},
+        {30000, "Linux", tam, "Fusion", "not Windows"},
+        {22000, "windows", tam, "Fusion", "system name compared exactly"},
+        {22000, "Windows", {"windowsvista", "Fusion"}, "Fusion", "style not offered"},
+        {22000, "Windows", {"Windows11", "Fusion"}, "Fusion", "key compared with its case"},
+    };
+    for (const Satir& s : satirlar)
+        EXPECT_EQ(_stil_adi(s.derleme, s.sistem, s.stiller), s.beklenen) << s.neden;
+    EXPECT_EQ(secilecek_stil(), "Fusion");
+}
+
+// One role: its colour when enabled (Active and Inactive) and when disabled,
+// in light and in dark.
+struct RolSatiri {
+    QPalette::ColorRole rol;
+    const char* acik;
+    const char* acik_pasif;
+    const char* koyu;
+    const char* koyu_pasif;
+};
+
+TEST(PaletKur, HerRolTabloyaGoreVeGrubunaGore) {
+    const RolSatiri satirlar[] = {
+        {QPalette::Window, "#FFFFFF", "#FFFFFF", "#0B1017", "#0B1017"},
+        {QPalette::WindowText, "#0F141B", "#566171", "#EEF2F7", "#9AA7B6"},
+        {QPalette::Base, "#FFFFFF", "#FFFFFF", "#121923", "#0B1017"},
+        {QPalette::AlternateBase, "#F5F7FA", "#F5F7FA", "#121923", "#121923"},
+        {QPalette::ToolTipBase, "#F5F7FA", "#F5F7FA", "#121923", "#121923"},
+        {QPalette::ToolTipText, "#0F141B", "#0F141B", "#EEF2F7", "#EEF2F7"},
+        {QPalette::Text, "#0F141B", "#566171", "#EEF2F7", "#9AA7B6"},
+        {QPalette::PlaceholderText, "#566171", "#566171", "#9AA7B6", "#9AA7B6"},
+        {QPalette::Button, "#F5F7FA", "#F5F7FA", "#121923", "#121923"},
+        {QPalette::ButtonText, "#0F141B", "#566171", "#EEF2F7", "#9AA7B6"},
+        {QPalette::BrightText, "#B4232A", "#B4232A", "#FF7B80", "#FF7B80"},
+        {QPalette::Link, "#2B62D9", "#2B62D9", "#8AB4FF", "#8AB4FF"},
+        {QPalette::LinkVisited, "#2B62D9", "#2B62D9", "#8AB4FF", "#8AB4FF"},
+        {QPalette::Highlight, "#EAF1FF", "#F5F7FA", "#16233A", "#121923"},
+        {QPalette::HighlightedText, "#0F141B", "#566171", "#EEF2F7", "#9AA7B6"},
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+        {QPalette::Accent, "#3A7BFD", "#3A7BFD", "#8AB4FF", "#8AB4FF"},
+#endif
+    };
+    const QPalette acik = _palet_kur(RenkSemasi::Light);
+    const QPalette koyu = _palet_kur(RenkSemasi::Dark);
+    const QPalette bilinmeyen = _palet_kur(RenkSemasi::Unknown);
+    for (const RolSatiri& s : satirlar) {
+        SCOPED_TRACE(static_cast<int>(s.rol));
+        for (QPalette::ColorGroup grup : {QPalette::Active, QPalette::Inactive}) {
+            EXPECT_EQ(acik.color(grup, s.rol), QColor(s.acik));
+            EXPECT_EQ(koyu.color(grup, s.rol), QColor(s.koyu));
+            EXPECT_EQ(bilinmeyen.color(grup, s.rol), QColor(s.acik));
+        }
+        EXPECT_EQ(acik.color(QPalette::Disabled, s.rol), QColor(s.acik_pasif));
+        EXPECT_EQ(koyu.color(QPalette::Disabled, s.rol), QColor(s.koyu_pasif));
+    }
+}
+
+TEST_F(TemaTesti, UygulaFusionUzerineKendiStiliniVeAcikPaletiKurar) {
+    EXPECT_NE(qobject_cast<OrlavikStili*>(QApplication::style()), nullptr);
+    // The offscreen platform has a light palette.
+    EXPECT_EQ(etkin_belirtecler(), ACIK);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor("#FFFFFF"));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), QColor("#EAF1FF"));
+}
+
+TEST_F(TemaTesti, ZorlananKoyuSemaPaletiDegistirirVeBirKezBildirir) {
+    SinyalSayaci degisti(tema_degisti_sinyali(), &TemaSinyalleri::degisti);
+    SemaIpuclari::ornek()->renk_semasi_ayarla(RenkSemasi::Dark);
+
+    EXPECT_EQ(degisti.sayi(), 1);
+    EXPECT_EQ(etkin_belirtecler(), KOYU);
+    const QPalette palet = QApplication::palette();
+    for (QPalette::ColorGroup grup : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        EXPECT_EQ(palet.color(grup, QPalette::Window), QColor("#0B1017"));
+    EXPECT_EQ(palet.color(QPalette::Active, QPalette::Base), QColor("#121923"));
+    EXPECT_EQ(palet.color(QPalette::Disabled, QPalette::Base), QColor("#0B1017"));
+
+    SemaIpuclari::ornek()->renk_semasi_ayarla(RenkSemasi::Dark);
+    EXPECT_EQ(degisti.sayi(), 1) << "the scheme in force did not change";
+
+    SemaIpuclari::ornek()->renk_semasi_ayarla(RenkSemasi::Unknown);
+    EXPECT_EQ(degisti.sayi(), 2);
+    EXPECT_EQ(etkin_belirtecler(), ACIK);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor("#FFFFFF"));
+}
+
+TEST_F(TemaTesti, HerSemaBildirimiPaletiYenidenKurarAyniSemadaBile) {
+    SinyalSayaci degisti(tema_degisti_sinyali(), &TemaSinyalleri::degisti);
+    // The handler reads the scheme itself, whatever the notification says.
+    emit SemaIpuclari::ornek()->renk_semasi_degisti(RenkSemasi::Dark);
+    emit SemaIpuclari::ornek()->renk_semasi_degisti(RenkSemasi::Dark);
+    EXPECT_EQ(degisti.sayi(), 2);
+    EXPECT_EQ(etkin_belirtecler(), ACIK);
+}
+
+// A base style that draws nothing, so that only the outline lands on the image.
+class BosStil : public QProxyStyle {
+public:
+    mutable int cagri = 0;
+    void drawPrimitive(PrimitiveElement, const QStyleOption*, QPainter*,
+                       const QWidget*) const override {
+        ++cagri;
+    }
+};
+
+struct Cizim {
+    QImage resim;
+    int taban_cagrisi;
+};
+
+Cizim ciz(QStyle::PrimitiveElement oge, bool etkin) {
+    auto* taban = new BosStil;
+    OrlavikStili stil(taban);
+    QImage resim(16, 16, QImage::Format_ARGB32);
+    resim.fill(Qt::transparent);
+    QStyleOptionButton secenek;
+    secenek.rect = QRect(0, 0, 14, 14);
+    secenek.state = etkin ? QStyle::State_Enabled : QStyle::State_None;
+    QPainter boyaci(&resim);
+    const QPen kalem(Qt::red, 3);
+    boyaci.setPen(kalem);
+    stil.drawPrimitive(oge, &secenek, &boyaci, nullptr);
+    EXPECT_EQ(boyaci.pen(), kalem) << "painter restored";
+    EXPECT_FALSE(boyaci.testRenderHint(QPainter::Antialiasing));
+    boyaci.end();
+    return {resim, taban->cagri};
+}
+
+TEST_F(TemaTesti, IsaretKutusuVeSecimDugmesiCerceveleriSolukMetinRengiyle) {
+    const QColor soluk("#566171");
+    for (auto oge : {QStyle::PE_IndicatorCheckBox, QStyle::PE_IndicatorItemViewItemCheck}) {
+        const Cizim c = ciz(oge, true);
+        EXPECT_EQ(c.taban_cagrisi, 1);
+        // A rectangle one pixel smaller than the option's: 0..13 on both axes.
+        EXPECT_EQ(c.resim.pixelColor(0, 0), soluk);
+        EXPECT_EQ(c.resim.pixelColor(13, 13), soluk);
+        EXPECT_EQ(c.resim.pixelColor(0, 7), soluk);
+        EXPECT_EQ(c.resim.pixelColor(14, 7).alpha(), 0);
+        EXPECT_EQ(c.resim.pixelColor(7, 7).alpha(), 0) << "no fill";
+    }
+
+    const Cizim pasif = ciz(QStyle::PE_IndicatorCheckBox, false);
+    const QColor yari = pasif.resim.pixelColor(0, 7);
+    EXPECT_EQ(yari.alpha(), 110);
+    // Stored premultiplied: a channel may come back one off.
+    EXPECT_NEAR(yari.red(), soluk.red(), 1);
+    EXPECT_NEAR(yari.green(), soluk.green(), 1);
+    EXPECT_NEAR(yari.blue(), soluk.blue(), 1);
+
+    // An antialiased ellipse: the corners stay empty, the left edge is drawn
+    // with partly covered pixels.
+    const Cizim yuvarlak = ciz(QStyle::PE_IndicatorRadioButton, true);
+    EXPECT_EQ(yuvarlak.resim.pixelColor(0, 0).alpha(), 0);
+    EXPECT_GT(yuvarlak.resim.pixelColor(0, 7).alpha(), 0);
+    bool yari_saydam = false;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const int a = yuvarlak.resim.pixelColor(x, y).alpha();
+            yari_saydam |= a > 0 && a < 255;
+        }
+    EXPECT_TRUE(yari_saydam);
+
+    const Cizim dugme = ciz(QStyle::PE_PanelButtonCommand, true);
+    EXPECT_EQ(dugme.taban_cagrisi, 1);
+    EXPECT_EQ(dugme.resim, [] {
+        QImage bos(16, 16, QImage::Format_ARGB32);
+        bos.fill(Qt::transparent);
+        return bos;
+    }()) << "other primitives are the base style's alone";
+}
+
+TEST_F(TemaTesti, KoyuyaGecistenSonraCerceveYeniRenkle) {
+    SemaIpuclari::ornek()->renk_semasi_ayarla(RenkSemasi::Dark);
+    EXPECT_EQ(ciz(QStyle::PE_IndicatorCheckBox, true).resim.pixelColor(0, 7), QColor("#9AA7B6"));
+}
+
+}  // namespace
+}  // namespace vesikon::orlavik_tema
