@@ -1,0 +1,142 @@
+// Reading and exporting a 24-megapixel photo, against libjpeg-turbo decoding
+// the same bytes alone. The counter "cozme_orani" is each measure's time per
+// run divided by that bare decode: reading should stay within 1.15, the export
+// after reading under 0.25.
+#include <benchmark/benchmark.h>
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <vector>
+
+#include "cekirdek/kok.h"
+#include "sistem/goruntu.h"
+#include "sistem/jpeg.h"
+#include "sistem/kesim.h"
+
+namespace {
+
+using Saat = std::chrono::steady_clock;
+
+// A camera-like 6000 x 4000 JPEG (quality 92, 4:2:0) made once, written
+// beside the program: smooth light, a few shapes and sensor grain.
+const std::filesystem::path& buyuk_foto() {
+    static const std::filesystem::path yol = [] {
+        const std::filesystem::path p = vesikon::paket_koku() / "olcum_verisi" / "24mp.jpg";
+        std::filesystem::create_directories(p.parent_path());
+        cv::Mat buyuk(4000, 6000, CV_8UC3);
+        for (int y = 0; y < buyuk.rows; ++y)
+            for (int x = 0; x < buyuk.cols; ++x)
+                buyuk.at<cv::Vec3b>(y, x) =
+                    cv::Vec3b(60 + x / 60, 90 + y / 40, 140 + (x + y) / 100);
+        cv::ellipse(buyuk, {3000, 1900}, {700, 950}, 0, 0, 360, {90, 120, 190}, cv::FILLED,
+                    cv::LINE_AA);
+        cv::rectangle(buyuk, {1800, 2900}, {4200, 4000}, {60, 40, 30}, cv::FILLED);
+        for (int i = 0; i < 300; ++i)
+            cv::line(buyuk, {(i * 97) % 6000, (i * 53) % 4000}, {(i * 131) % 6000, (i * 71) % 4000},
+                     {double(i % 255), double(i * 7 % 255), double(i * 13 % 255)}, 3, cv::LINE_AA);
+        cv::Mat gren(buyuk.size(), CV_16SC3);
+        cv::randn(gren, cv::Scalar::all(0), cv::Scalar::all(6));
+        cv::add(buyuk, gren, buyuk, cv::noArray(), CV_8UC3);
+        std::vector<uchar> bayt;
+        cv::imencode(".jpg", buyuk, bayt, {cv::IMWRITE_JPEG_QUALITY, 92});
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bayt.data()),
+                   static_cast<std::streamsize>(bayt.size()));
+        return p;
+    }();
+    return yol;
+}
+
+const std::vector<unsigned char>& buyuk_foto_bayti() {
+    static const std::vector<unsigned char> bayt = [] {
+        std::ifstream dosya(buyuk_foto(), std::ios::binary);
+        return std::vector<unsigned char>(std::istreambuf_iterator<char>(dosya), {});
+    }();
+    return bayt;
+}
+
+cv::Mat yalin_coz(const std::vector<unsigned char>& bayt) {
+    jpeg_decompress_struct c{};
+    jpeg_error_mgr hata{};
+    c.err = jpeg_std_error(&hata);
+    jpeg_create_decompress(&c);
+    jpeg_mem_src(&c, bayt.data(), bayt.size());
+    jpeg_read_header(&c, TRUE);
+    c.out_color_space = JCS_EXT_BGR;
+    jpeg_start_decompress(&c);
+    cv::Mat m(static_cast<int>(c.output_height), static_cast<int>(c.output_width), CV_8UC3);
+    while (c.output_scanline < c.output_height) {
+        JSAMPROW satir = m.ptr<JSAMPLE>(static_cast<int>(c.output_scanline));
+        jpeg_read_scanlines(&c, &satir, 1);
+    }
+    jpeg_finish_decompress(&c);
+    jpeg_destroy_decompress(&c);
+    return m;
+}
+
+// The bare decode's time, the best of several runs, in seconds.
+double yalin_cozme_suresi() {
+    static const double sure = [] {
+        double en_iyi = 1e9;
+        for (int i = 0; i < 7; ++i) {
+            const auto bas = Saat::now();
+            benchmark::DoNotOptimize(yalin_coz(buyuk_foto_bayti()));
+            en_iyi = std::min(en_iyi, std::chrono::duration<double>(Saat::now() - bas).count());
+        }
+        return en_iyi;
+    }();
+    return sure;
+}
+
+// A 35 x 45 mm frame about 2000 photo pixels wide, turned a little.
+vesikon::Kirpma cerceve() {
+    const double a = 2.0 * 3.14159265358979 / 180.0;
+    return vesikon::Kirpma{{3000, 1900}, 2000.0 / 35, {std::sin(a), -std::cos(a)}, 35, 45};
+}
+
+void aktar(const cv::Mat& foto) {
+    const auto kucuk = vesikon::kucult(foto, vesikon::EKRAN_KOPYASI);
+    benchmark::DoNotOptimize(kucuk.goruntu.data);
+    benchmark::DoNotOptimize(vesikon::jpg_kodla(vesikon::fotograf(foto, cerceve(), 600), 600));
+}
+
+template <class Islem>
+void olc(benchmark::State& durum, Islem islem) {
+    const double referans = yalin_cozme_suresi();
+    double toplam = 0.0;
+    for (auto _ : durum) {
+        const auto bas = Saat::now();
+        islem();
+        toplam += std::chrono::duration<double>(Saat::now() - bas).count();
+    }
+    durum.counters["cozme_orani"] = toplam / static_cast<double>(durum.iterations()) / referans;
+}
+
+void BM_YalinCozme(benchmark::State& durum) {
+    olc(durum, [] { benchmark::DoNotOptimize(yalin_coz(buyuk_foto_bayti())); });
+}
+
+void BM_Oku(benchmark::State& durum) {
+    olc(durum, [] { benchmark::DoNotOptimize(vesikon::oku(buyuk_foto())); });
+}
+
+void BM_OkuVeAktar(benchmark::State& durum) {
+    olc(durum, [] { aktar(vesikon::oku(buyuk_foto())); });
+}
+
+void BM_OkunduktanSonraAktar(benchmark::State& durum) {
+    const cv::Mat foto = vesikon::oku(buyuk_foto());
+    olc(durum, [&] { aktar(foto); });
+}
+
+}  // namespace
+
+BENCHMARK(BM_YalinCozme)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Oku)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OkuVeAktar)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OkunduktanSonraAktar)->Unit(benchmark::kMillisecond)->UseRealTime();
