@@ -20,7 +20,9 @@ const cv::Scalar CIZGI_RENGI(0, 0, 0);
 
 const cv::Mat& kutunun_fotografi(const std::vector<cv::Mat>& fotolar, const Sayfa& sayfa,
                                  std::size_t kutu) {
-    const long sira = sayfa.icerik.empty() ? 0 : sayfa.icerik.at(kutu);
+    if (!sayfa.icerik.empty() && kutu >= sayfa.icerik.size())
+        throw GecersizDeger("kutulara karsilik fotograf yok");
+    const int sira = sayfa.icerik.empty() ? 0 : sayfa.icerik[kutu];
     if (sira < 0 || static_cast<std::size_t>(sira) >= fotolar.size())
         throw GecersizDeger("kutulara karsilik fotograf yok");
     return fotolar[static_cast<std::size_t>(sira)];

@@ -154,6 +154,12 @@ TEST(SayfaCiz, UymayanGirdiHataVerir) {
     EXPECT_EQ(hata_mesaji([&] { sayfa_ciz(rastgele(413, 531, 4), karisik, 300); }),
               "kutulara karsilik fotograf yok");
 
+    karisik.icerik.pop_back();  // fewer entries than boxes
+    EXPECT_EQ(hata_mesaji([&] { sayfa_ciz(rastgele(413, 531, 4), karisik, 300); }),
+              "kutulara karsilik fotograf yok");
+    EXPECT_EQ(hata_mesaji([&] { sayfa_ciz(std::vector<cv::Mat>{}, sayfa, 300); }),
+              "kutulara karsilik fotograf yok");
+
     Sayfa tasan = sayfa;
     tasan.kutular.push_back({140, 80, 35, 45});
     EXPECT_EQ(hata_mesaji([&] { sayfa_ciz(rastgele(413, 531, 5), tasan, 300); }),
