@@ -60,7 +60,7 @@ Json json_coz(std::string_view bayt) {
     if (bayt.starts_with("\xEF\xBB\xBF")) throw JsonSozdizimiHatasi("bayt sirasi isareti");
     try {
         return Json::parse(bayt.begin(), bayt.end());
-    } catch (const Json::parse_error&) {
+    } catch (const Json::exception&) {  // syntax errors and numbers beyond a double
         throw JsonSozdizimiHatasi("json gecersiz");
     }
 }

@@ -35,6 +35,7 @@ TEST(JsonDosya, ReddettikleriTurleriyle) {
     EXPECT_THROW(json_coz("{\"a\": \"\xC3\"}"), KodCozmeHatasi);
     EXPECT_THROW(json_coz("{\"a\": "), JsonSozdizimiHatasi);
     EXPECT_THROW(json_coz(""), JsonSozdizimiHatasi);
+    EXPECT_THROW(json_coz("[1e400]"), JsonSozdizimiHatasi);
     const Json j = json_coz(R"({"b": 1, "a": 2.0, "c": true})");
     EXPECT_EQ(j.begin().key(), "b");  // member order is kept
     EXPECT_TRUE(j["b"].is_number_integer());
