@@ -1,6 +1,6 @@
 // Reading and exporting a 24-megapixel photo, against libjpeg-turbo decoding
-// the same bytes alone. The counter "cozme_orani" is each measure's time per
-// run divided by that bare decode: reading should stay within 1.15, the export
+// the same bytes alone. The counter "cozme_orani" is each measure's time
+// divided by that of the bare decode: reading should stay within 1.15, the export
 // after reading under 0.25.
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
@@ -79,20 +79,6 @@ cv::Mat yalin_coz(const std::vector<unsigned char>& bayt) {
     return m;
 }
 
-// The bare decode's time, the best of several runs, in seconds.
-double yalin_cozme_suresi() {
-    static const double sure = [] {
-        double en_iyi = 1e9;
-        for (int i = 0; i < 7; ++i) {
-            const auto bas = Saat::now();
-            benchmark::DoNotOptimize(yalin_coz(buyuk_foto_bayti()));
-            en_iyi = std::min(en_iyi, std::chrono::duration<double>(Saat::now() - bas).count());
-        }
-        return en_iyi;
-    }();
-    return sure;
-}
-
 // A 35 x 45 mm frame about 2000 photo pixels wide, turned a little.
 vesikon::Kirpma cerceve() {
     const double a = 2.0 * 3.14159265358979 / 180.0;
@@ -105,16 +91,26 @@ void aktar(const cv::Mat& foto) {
     benchmark::DoNotOptimize(vesikon::jpg_kodla(vesikon::fotograf(foto, cerceve(), 600), 600));
 }
 
-template <class Islem>
-void olc(benchmark::State& durum, Islem islem) {
-    const double referans = yalin_cozme_suresi();
+double sure(const auto& islem) {
+    const auto bas = Saat::now();
+    islem();
+    return std::chrono::duration<double>(Saat::now() - bas).count();
+}
+
+// Each run is paired with a bare decode right after it, so a machine busy
+// with other work slows both sides of the ratio alike. Only the measured
+// work counts as the benchmark's time.
+void olc(benchmark::State& durum, const auto& islem) {
+    const auto yalin = [] { benchmark::DoNotOptimize(yalin_coz(buyuk_foto_bayti())); };
     double toplam = 0.0;
+    double yalin_toplam = 0.0;
     for (auto _ : durum) {
-        const auto bas = Saat::now();
-        islem();
-        toplam += std::chrono::duration<double>(Saat::now() - bas).count();
+        const double s = sure(islem);
+        durum.SetIterationTime(s);
+        toplam += s;
+        yalin_toplam += sure(yalin);
     }
-    durum.counters["cozme_orani"] = toplam / static_cast<double>(durum.iterations()) / referans;
+    durum.counters["cozme_orani"] = toplam / yalin_toplam;
 }
 
 void BM_YalinCozme(benchmark::State& durum) {
@@ -136,7 +132,7 @@ void BM_OkunduktanSonraAktar(benchmark::State& durum) {
 
 }  // namespace
 
-BENCHMARK(BM_YalinCozme)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Oku)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OkuVeAktar)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OkunduktanSonraAktar)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_YalinCozme)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_Oku)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_OkuVeAktar)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_OkunduktanSonraAktar)->Unit(benchmark::kMillisecond)->UseManualTime();

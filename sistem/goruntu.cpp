@@ -136,8 +136,10 @@ cv::Mat oku(const std::filesystem::path& yol) {
     if (!bellekten_cozulur(veri) || veri.size() > static_cast<std::size_t>(INT_MAX))
         throw GoruntuHatasi("bozuk");
 
+    cv::Mat goruntu;
+    if (p[0] == 0xFF && goruntu_ic::jpeg_dogrudan_coz(p, veri.size(), goruntu)) return goruntu;
     const cv::Mat bayt(1, static_cast<int>(veri.size()), CV_8U, const_cast<char*>(veri.data()));
-    cv::Mat goruntu = cv::imdecode(bayt, cv::IMREAD_COLOR);
+    goruntu = cv::imdecode(bayt, cv::IMREAD_COLOR);
     if (goruntu.empty()) throw GoruntuHatasi("bozuk");
     return goruntu;
 }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <opencv2/core.hpp>
 #include <string>
@@ -58,6 +60,9 @@ KucukKopya kucult(const cv::Mat& bgr, int en_uzun);
 namespace goruntu_ic {
 // The path as Qt's file classes take it.
 QString qt_yolu(const std::filesystem::path& yol);
+// Decodes a grey or colour JPEG into upright BGR pixels exactly as OpenCV
+// would; false, with nothing kept, for anything it leaves to OpenCV.
+bool jpeg_dogrudan_coz(const std::uint8_t* veri, std::size_t boy, cv::Mat& sonuc);
 }  // namespace goruntu_ic
 
 }  // namespace vesikon

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "goruntu_deneme.h"
+#include "sistem/jpeg.h"
 
 namespace vesikon {
 namespace {
@@ -44,6 +45,37 @@ std::string yon_ekle(const std::string& jpeg, unsigned yon) {
     EXPECT_EQ(jpeg.substr(2, 2), "\xFF\xE0");
     const std::size_t app0_sonu = 4 + ((std::size_t(uint8_t(jpeg[4])) << 8) | uint8_t(jpeg[5]));
     return jpeg.substr(0, app0_sonu) + segment + jpeg.substr(app0_sonu);
+}
+
+// The same orientation with Intel byte order, behind an XMP segment or not.
+std::string yon_ekle_ii(const std::string& jpeg, unsigned yon, bool once_xmp) {
+    const auto le16 = [](unsigned v) {
+        return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+    };
+    const std::string tiff = std::string("II\x2A\0", 4) + le16(8) + le16(0) + le16(1) +
+                             le16(0x0112) + le16(3) + le16(1) + le16(0) + le16(yon) + le16(0) +
+                             le16(0) + le16(0);
+    const std::string exif = std::string("Exif\0\0", 6) + tiff;
+    const std::string xmp = std::string("http://ns.adobe.com/xap/1.0/\0", 29) + "<x:xmpmeta/>";
+    std::string segmentler;
+    if (once_xmp) segmentler += "\xFF\xE1" + be16(static_cast<unsigned>(xmp.size() + 2)) + xmp;
+    segmentler += "\xFF\xE1" + be16(static_cast<unsigned>(exif.size() + 2)) + exif;
+    const std::size_t app0_sonu = 4 + ((std::size_t(uint8_t(jpeg[4])) << 8) | uint8_t(jpeg[5]));
+    return jpeg.substr(0, app0_sonu) + segmentler + jpeg.substr(app0_sonu);
+}
+
+// The Huffman tables taken out, as motion-JPEG frames come.
+std::string dht_siz(const std::string& jpeg) {
+    std::string sonuc = jpeg.substr(0, 2);
+    std::size_t i = 2;
+    while (i + 4 <= jpeg.size()) {
+        const auto isaret = static_cast<unsigned char>(jpeg[i + 1]);
+        if (isaret == 0xDA) break;
+        const std::size_t boy = (std::size_t(uint8_t(jpeg[i + 2])) << 8) | uint8_t(jpeg[i + 3]);
+        if (isaret != 0xC4) sonuc += jpeg.substr(i, 2 + boy);
+        i += 2 + boy;
+    }
+    return sonuc + jpeg.substr(i);
 }
 
 // A four-channel CMYK JPEG with the Adobe marker, as print workflows make them.
@@ -210,6 +242,43 @@ TEST(Oku, ExifYonuUygulanir) {
     }
     deneme::yaz(k / "duz.jpg", yon_ekle(jpeg, 1));
     EXPECT_EQ(oku(k / "duz.jpg").size(), duz.size());
+}
+
+TEST(Oku, JpegPikselleriOpenCvninkilerleAyni) {
+    // Common JPEGs are decoded straight into BGR; the pixels must be exactly
+    // those of OpenCV's reader, whatever path a file takes.
+    const fs::path k = deneme::klasor();
+    const std::string insanlar = deneme::oku(deneme::ornek("two_people.jpg"));
+    const cv::Mat foto = oku(deneme::ornek("two_people.jpg"));
+    cv::Mat gri;
+    cv::cvtColor(foto, gri, cv::COLOR_BGR2GRAY);
+    const unsigned char cmyk[4] = {20, 80, 160, 10};
+    std::vector<std::pair<std::string, std::string>> dosyalar;
+    for (const char* ad : {"obama.jpg", "biden.jpg", "obama_partial_face.jpg"})
+        dosyalar.emplace_back(ad, deneme::oku(deneme::ornek(ad)));
+    for (unsigned yon = 1; yon <= 8; ++yon) {
+        dosyalar.emplace_back("mm" + std::to_string(yon), yon_ekle(insanlar, yon));
+        dosyalar.emplace_back("ii" + std::to_string(yon), yon_ekle_ii(insanlar, yon, false));
+    }
+    dosyalar.emplace_back("xmp_once", yon_ekle_ii(insanlar, 6, true));
+    dosyalar.emplace_back("yon_9", yon_ekle(insanlar, 9));
+    dosyalar.emplace_back("gri", kodla(gri, ".jpg"));
+    dosyalar.emplace_back("ilerlemeli", kodla(foto, ".jpg", {cv::IMWRITE_JPEG_PROGRESSIVE, 1}));
+    dosyalar.emplace_back("yeniden_baslatma",
+                          kodla(foto, ".jpg", {cv::IMWRITE_JPEG_RST_INTERVAL, 3}));
+    dosyalar.emplace_back("alt_ornekleme_yok", jpg_kodla(foto, 300));
+    dosyalar.emplace_back("huffman_tablosuz", dht_siz(insanlar));
+    dosyalar.emplace_back("cmyk", cmyk_jpeg(64, 48, cmyk));
+    for (const auto& [ad, veri] : dosyalar) {
+        SCOPED_TRACE(ad);
+        deneme::yaz(k / "f.jpg", veri);
+        const cv::Mat beklenen =
+            cv::imdecode(std::vector<uchar>(veri.begin(), veri.end()), cv::IMREAD_COLOR);
+        ASSERT_FALSE(beklenen.empty());
+        const cv::Mat m = oku(k / "f.jpg");
+        ASSERT_EQ(m.size(), beklenen.size());
+        EXPECT_EQ(cv::norm(m, beklenen, cv::NORM_INF), 0.0);
+    }
 }
 
 TEST(Oku, HerPikselBicimiSekizBitUcKanalaDoner) {
