@@ -85,10 +85,17 @@ vesikon::Kirpma cerceve() {
     return vesikon::Kirpma{{3000, 1900}, 2000.0 / 35, {std::sin(a), -std::cos(a)}, 35, 45};
 }
 
-void aktar(const cv::Mat& foto) {
-    const auto kucuk = vesikon::kucult(foto, vesikon::EKRAN_KOPYASI);
-    benchmark::DoNotOptimize(kucuk.goruntu.data);
+void ekran_kopyasi(const cv::Mat& foto) {
+    benchmark::DoNotOptimize(vesikon::kucult(foto, vesikon::EKRAN_KOPYASI).goruntu.data);
+}
+
+void kaydet(const cv::Mat& foto) {
     benchmark::DoNotOptimize(vesikon::jpg_kodla(vesikon::fotograf(foto, cerceve(), 600), 600));
+}
+
+void aktar(const cv::Mat& foto) {
+    ekran_kopyasi(foto);
+    kaydet(foto);
 }
 
 double sure(const auto& islem) {
@@ -130,9 +137,23 @@ void BM_OkunduktanSonraAktar(benchmark::State& durum) {
     olc(durum, [&] { aktar(foto); });
 }
 
+// The two halves of the above: the screen copy, and the frame at 600 dpi
+// encoded.
+void BM_EkranKopyasi(benchmark::State& durum) {
+    const cv::Mat foto = vesikon::oku(buyuk_foto());
+    olc(durum, [&] { ekran_kopyasi(foto); });
+}
+
+void BM_FotografVeKodlama(benchmark::State& durum) {
+    const cv::Mat foto = vesikon::oku(buyuk_foto());
+    olc(durum, [&] { kaydet(foto); });
+}
+
 }  // namespace
 
 BENCHMARK(BM_YalinCozme)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_Oku)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_OkuVeAktar)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_OkunduktanSonraAktar)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_EkranKopyasi)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FotografVeKodlama)->Unit(benchmark::kMillisecond)->UseManualTime();
