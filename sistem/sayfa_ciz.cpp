@@ -20,12 +20,14 @@ const cv::Scalar CIZGI_RENGI(0, 0, 0);
 
 const cv::Mat& kutunun_fotografi(const std::vector<cv::Mat>& fotolar, const Sayfa& sayfa,
                                  std::size_t kutu) {
-    if (!sayfa.icerik.empty() && kutu >= sayfa.icerik.size())
-        throw GecersizDeger("kutulara karsilik fotograf yok");
-    const int sira = sayfa.icerik.empty() ? 0 : sayfa.icerik[kutu];
-    if (sira < 0 || static_cast<std::size_t>(sira) >= fotolar.size())
-        throw GecersizDeger("kutulara karsilik fotograf yok");
-    return fotolar[static_cast<std::size_t>(sira)];
+    std::size_t sira = 0;
+    if (!sayfa.icerik.empty()) {
+        if (kutu >= sayfa.icerik.size() || sayfa.icerik[kutu] < 0)
+            throw GecersizDeger("kutulara karsilik fotograf yok");
+        sira = static_cast<std::size_t>(sayfa.icerik[kutu]);
+    }
+    if (sira >= fotolar.size()) throw GecersizDeger("kutulara karsilik fotograf yok");
+    return fotolar[sira];
 }
 
 // Fills the rectangle [x0, x1) x [y0, y1), the part inside the page only.
