@@ -1,0 +1,142 @@
+#include "arayuz/ozel_olcu_penceresi.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <string>
+
+#include "arayuz/orlavik_tema/orlavik_tema.h"
+#include "arayuz/yardim.h"
+#include "cekirdek/hatalar.h"
+#include "cekirdek/ozel_olcu.h"
+#include "kabuk/ceviri.h"
+#include "kabuk/gunluk.h"
+
+namespace vesikon {
+
+using ceviri::D;
+using orlavik_tema::BirincilDugme;
+using orlavik_tema::BOSLUK_16;
+using orlavik_tema::BOSLUK_8;
+
+namespace {
+
+// The dialog's own order; the first is current at start.
+constexpr std::string_view TANIMLAR[] = {"tepe", "tepe_sac_haric", "sac_bitimi_cene"};
+
+}  // namespace
+
+OzelOlcuPenceresi::OzelOlcuPenceresi(QWidget* ust) : QDialog(ust) {
+    _f1 = f1_bagla(this, "sablonlar");
+
+    _ad = new QLineEdit;
+    _ad->setMaxLength(static_cast<int>(OZEL_AD_UZUNLUGU));
+    _ad->setAccessibleName(D("ozel.ad"));
+    _en = _mm(35.0, D("ozel.en"));
+    _boy = _mm(45.0, D("ozel.boy"));
+    _bas_var = new QCheckBox(D("ozel.bas_var"));
+    _alt = _mm(32.0, D("ozel.alt"), 1.0);
+    _ust = _mm(36.0, D("ozel.ust"), 1.0);
+    _tanim = new QComboBox;
+    _tanim->setAccessibleName(D("ozel.tanim"));
+    for (const std::string_view kod : TANIMLAR)
+        _tanim->addItem(D("ozel.tanim." + std::string(kod)),
+                        QString::fromUtf8(kod.data(), kod.size()));
+    _sorun = new QLabel;
+    _sorun->setObjectName("sorun");
+    _sorun->setTextFormat(Qt::PlainText);
+    _sorun->setWordWrap(true);
+
+    auto* duzen = new QVBoxLayout(this);
+    duzen->setContentsMargins(BOSLUK_16, BOSLUK_16, BOSLUK_16, BOSLUK_16);
+    duzen->setSpacing(BOSLUK_16);
+
+    auto* not_ = new QLabel(D("panel.ozel_notu"));
+    not_->setTextFormat(Qt::PlainText);
+    not_->setWordWrap(true);
+    not_->setForegroundRole(QPalette::PlaceholderText);
+    duzen->addWidget(not_);
+
+    auto* form = new QFormLayout;
+    form->setSpacing(BOSLUK_8);
+    form->addRow(D("ozel.ad"), _ad);
+    form->addRow(D("ozel.en"), _en);
+    form->addRow(D("ozel.boy"), _boy);
+    form->addRow(_bas_var);
+    form->addRow(D("ozel.alt"), _alt);
+    form->addRow(D("ozel.ust"), _ust);
+    form->addRow(D("ozel.tanim"), _tanim);
+    duzen->addLayout(form);
+
+    duzen->addWidget(_sorun);
+
+    auto* dugmeler = new QHBoxLayout;
+    dugmeler->setSpacing(BOSLUK_8);
+    dugmeler->addStretch();
+    auto* kaydet = new BirincilDugme(D("ozel.kaydet"));
+    kaydet->setDefault(true);
+    dugmeler->addWidget(kaydet);
+    auto* iptal = new QPushButton(D("ozel.iptal"));
+    dugmeler->addWidget(iptal);
+    duzen->addLayout(dugmeler);
+
+    setWindowTitle(D("ozel.baslik"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+    connect(_bas_var, &QCheckBox::toggled, this, [this](bool acik) { _bas_alanlari(acik); });
+    connect(kaydet, &QPushButton::clicked, this, gunluk::korumali([this] { dene(); }));
+    connect(iptal, &QPushButton::clicked, this, &QDialog::reject);
+    _bas_alanlari(false);
+}
+
+QDoubleSpinBox* OzelOlcuPenceresi::_mm(double deger, const QString& ad, double en_az) {
+    auto* kutu = new QDoubleSpinBox;
+    kutu->setDecimals(1);
+    kutu->setRange(en_az, OZEL_KENAR_MM.second);
+    kutu->setValue(deger);
+    kutu->setAccessibleName(ad);
+    return kutu;
+}
+
+void OzelOlcuPenceresi::_bas_alanlari(bool acik) {
+    _alt->setEnabled(acik);
+    _ust->setEnabled(acik);
+    _tanim->setEnabled(acik);
+}
+
+Json OzelOlcuPenceresi::kayit() const {
+    Json k = Json::object();
+    k["ad"] = _ad->text().toStdString();
+    k["genislik_mm"] = _en->value();
+    k["yukseklik_mm"] = _boy->value();
+    if (_bas_var->isChecked()) {
+        k["bas_mm"] = Json::array({_alt->value(), _ust->value()});
+        k["bas_tanimi"] = _tanim->currentData().toString().toStdString();
+    }
+    return k;
+}
+
+void OzelOlcuPenceresi::dene() {
+    try {
+        ozel_olcu(Json("ozel_0"), kayit());
+    } catch (const GecersizDeger& hata) {
+        const QLocale yerel;
+        const auto [alt, ust] = OZEL_KENAR_MM;
+        _sorun->setText(D("ozel.sorun." + std::string(hata.what()),
+                          {{"uzunluk", yerel.toString(static_cast<int>(OZEL_AD_UZUNLUGU))},
+                           {"alt", yerel.toString(alt, 'g', 4)},
+                           {"ust", yerel.toString(ust, 'g', 4)}}));
+        return;
+    }
+    accept();
+}
+
+}  // namespace vesikon

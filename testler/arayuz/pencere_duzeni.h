@@ -1,0 +1,56 @@
+// Shared set-up of the window tests: texts in English under the English
+// locale, the theme applied, settings at their defaults, a data folder inside
+// the build folder, links caught before they reach the desktop, and answers
+// for the modal boxes a window opens.
+#pragma once
+
+#include <QList>
+#include <QLocale>
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+
+#include "testler/arayuz/orlavik_tema/tema_duzeni.h"
+
+class QWidget;
+
+namespace vesikon::test {
+
+// Catches every address handed to the desktop with one of the schemes while
+// it lives, so nothing is launched.
+class AdresYakalayici : public QObject {
+    Q_OBJECT
+
+public:
+    explicit AdresYakalayici(const QStringList& semalar = {"http", "https", "mailto", "file"});
+    ~AdresYakalayici() override;
+
+    QList<QUrl> adresler;
+
+public slots:
+    void ac(const QUrl& adres);
+
+private:
+    QStringList _semalar;
+};
+
+// Calls `yanit` with the first modal window that becomes active after this
+// call (other than the one active now), from inside its event loop. A test
+// that waits for a window which never opens fails after 5 s and has every
+// modal window rejected, so it does not hang.
+void modal_yanitla(std::function<void(QWidget*)> yanit);
+
+// Clicks the button of `kutu` (a QMessageBox or a dialog) whose text is `metin`.
+void dugmeye_bas(QWidget* kutu, const QString& metin);
+
+class PencereTesti : public orlavik_tema::test::TemaTesti {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    QLocale _onceki_yerel;
+};
+
+}  // namespace vesikon::test
