@@ -1,6 +1,7 @@
 #include "arayuz/yardim.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QListWidget>
@@ -61,7 +62,8 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(klasor); }
 
-    const std::filesystem::path klasor = paket_koku() / "arayuz_test_verisi" / "yardim";
+    const std::filesystem::path klasor =
+        paket_koku() / "arayuz_test_verisi" / ("yardim_" + std::to_string(getpid()));
 };
 
 TEST_F(KonuMetni, DilSonraIngilizceSonraBos) {
