@@ -56,13 +56,19 @@ cv::Mat portre(int genislik, int yukseklik) {
     return sonuc;
 }
 
-// A camera-like 4000 x 6000 JPEG of the portrait, written once beside the program.
+// A camera-like 4000 x 6000 JPEG of the portrait, written once beside the
+// program. Sensor grain keeps it from being the unnaturally smooth (and
+// quick to decode) picture that scaling up alone would give.
 const fs::path& buyuk_portre() {
     static const fs::path yol = [] {
         const fs::path p = vesikon::paket_koku() / "olcum_verisi" / "24mp_portre.jpg";
         fs::create_directories(p.parent_path());
+        cv::Mat foto = portre(4000, 6000);
+        cv::Mat gren(foto.size(), CV_16SC3);
+        cv::randn(gren, cv::Scalar::all(0), cv::Scalar::all(6));
+        cv::add(foto, gren, foto, cv::noArray(), CV_8UC3);
         std::vector<uchar> bayt;
-        cv::imencode(".jpg", portre(4000, 6000), bayt, {cv::IMWRITE_JPEG_QUALITY, 92});
+        cv::imencode(".jpg", foto, bayt, {cv::IMWRITE_JPEG_QUALITY, 92});
         std::ofstream(p, std::ios::binary)
             .write(reinterpret_cast<const char*>(bayt.data()), std::streamsize(bayt.size()));
         return p;
@@ -93,17 +99,12 @@ void BM_Algila(benchmark::State& durum) {
     durum.counters["yuz"] = yuz;
 }
 
-// Seconds per run of `islem`, the median of several runs.
+// Seconds of one run of `islem`.
 template <class Islem>
-double sure(Islem islem, int kez) {
-    std::vector<double> s;
-    for (int i = 0; i < kez; ++i) {
-        const auto bas = Saat::now();
-        islem();
-        s.push_back(std::chrono::duration<double>(Saat::now() - bas).count());
-    }
-    std::nth_element(s.begin(), s.begin() + kez / 2, s.end());
-    return s[kez / 2];
+double sure(Islem islem) {
+    const auto bas = Saat::now();
+    islem();
+    return std::chrono::duration<double>(Saat::now() - bas).count();
 }
 
 void BM_Acilis24MP(benchmark::State& durum) {
@@ -111,17 +112,26 @@ void BM_Acilis24MP(benchmark::State& durum) {
     buyuk_portre();
     const TekIsParcacigi tek;
     const bool noktalara = durum.range(0) == 1;
-    const auto islem = [&] {
-        const cv::Mat foto = vesikon::oku(buyuk_portre());
-        if (noktalara) benchmark::DoNotOptimize(algilayici()->algila(foto));
-        benchmark::DoNotOptimize(foto.data);
+    int yuz = 0;
+    const auto okuma = [] { return vesikon::oku(buyuk_portre()); };
+    const auto acilis = [&] {
+        const auto sonuc = algilayici()->algila(okuma());
+        yuz = sonuc ? sonuc->yuz_sayisi : 0;
     };
-    for (auto _ : durum) islem();
+    for (auto _ : durum) {
+        if (noktalara)
+            acilis();
+        else
+            benchmark::DoNotOptimize(okuma());
+    }
     if (noktalara) {
-        // Measured back to back with reading alone, so both see the same load.
-        const double okuma =
-            sure([] { benchmark::DoNotOptimize(vesikon::oku(buyuk_portre())); }, 5);
-        durum.counters["acilis_orani"] = sure(islem, 5) / okuma;
+        // Pairs run back to back see the same load; the median pair counts.
+        std::vector<double> oranlar;
+        for (int i = 0; i < 7; ++i)
+            oranlar.push_back(sure(acilis) / sure([&] { benchmark::DoNotOptimize(okuma()); }));
+        std::nth_element(oranlar.begin(), oranlar.begin() + 3, oranlar.end());
+        durum.counters["acilis_orani"] = oranlar[3];
+        durum.counters["yuz"] = yuz;
     }
 }
 
