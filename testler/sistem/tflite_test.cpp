@@ -652,7 +652,7 @@ TEST(GercekModeller, BitCevrilmisKopyalarCokmez) {
     }
 }
 
-TEST(Oku, TamYoldanOkurDosyaYoksaDosyaHatasi) {
+TEST(TfliteOku, TamYoldanOkurDosyaYoksaDosyaHatasi) {
     EXPECT_THROW(tflite::oku(fs::path(VESIKON_MODELLER) / "yok" / "yok.tflite"), DosyaBulunamadi);
     MODELLER_GEREKIR();
     cv::dnn::Net ag = tflite::oku(BULUCU_DOSYASI);
