@@ -517,7 +517,9 @@ TEST(GercekModeller, CozulenIcerikDokumIleAyni) {
         for (const auto& t : m.tensorler) tip_f16 += t.tur == TensorTuru::FLOAT16 && t.sabit();
         EXPECT_EQ(tip_f16, 74);
         for (const auto& i : m.islemler) {
-            if (i.kod == IslemKodu::RESHAPE) EXPECT_TRUE(i.secenek.yeni_sekil.has_value());
+            if (i.kod == IslemKodu::RESHAPE) {
+                EXPECT_TRUE(i.secenek.yeni_sekil.has_value());
+            }
         }
     }
     {
