@@ -1,0 +1,102 @@
+#include "arayuz/toplu_isler.h"
+
+#include <exception>
+#include <memory>
+
+#include "cekirdek/hatalar.h"
+#include "kabuk/gunluk.h"
+#include "sistem/algilama.h"
+#include "sistem/goruntu.h"
+#include "sistem/jpeg.h"
+
+namespace vesikon {
+
+namespace {
+
+const gunluk::Kaydedici& gunluk_() {
+    static const gunluk::Kaydedici kaydedici = gunluk::kaydedici("arayuz.toplu");
+    return kaydedici;
+}
+
+// A log line written from an error handler must not become an error of its
+// own: the run has to reach its bitti.
+template <class F>
+void sessizce(F yaz) noexcept {
+    try {
+        yaz();
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+HazirlamaIsi::HazirlamaIsi(std::vector<KuyrukOgesi> kuyruk, Olcu olcu_, int dpi,
+                           AlgilayiciAl algilayici_al, QObject* ust)
+    : QThread(ust),
+      olcu(std::move(olcu_)),
+      _kuyruk(std::move(kuyruk)),
+      _dpi(dpi),
+      _algilayici_al(std::move(algilayici_al)) {
+    qRegisterMetaType<std::vector<Hazir>>();
+}
+
+void HazirlamaIsi::run() {
+    const auto& log = gunluk_();
+    const int toplam = static_cast<int>(_kuyruk.size());
+    std::vector<Hazir> hazirlar;
+    try {
+        for (int i = 0; i < toplam; ++i) {
+            if (_iptal.load()) break;
+            const KuyrukOgesi& oge = _kuyruk[static_cast<size_t>(i)];
+            try {
+                // Held to the end of the photo, whatever the owner does meanwhile.
+                const std::shared_ptr<YuzAlgilayici> algilayici = _algilayici_al();
+                if (!algilayici) throw GecersizDeger("yuz algilayici yok");
+                hazirlar.push_back(hazirla(oge, olcu, _dpi, *algilayici));
+            } catch (const GoruntuHatasi& hata) {
+                hazirlar.push_back(Hazir{oge.yol, {}, {}, false, hata.kod()});
+            } catch (...) {
+                sessizce([&] {
+                    log.error("toplu hazirlama: %s", gunluk::iz_ozeti(std::current_exception()));
+                });
+                hazirlar.push_back(Hazir{oge.yol, {}, {}, false, "beklenmeyen"});
+            }
+            emit ilerleme(i + 1, toplam);
+        }
+    } catch (...) {
+        // Only a result that could not even be stored ends the loop early;
+        // what was prepared still goes back.
+        sessizce(
+            [&] { log.error("toplu hazirlama: %s", gunluk::iz_ozeti(std::current_exception())); });
+    }
+    sessizce([&] {
+        log.info("toplu hazirlama: %d / %d fotograf", static_cast<int>(hazirlar.size()), toplam);
+    });
+    sessizce([&] { emit bitti(hazirlar); });
+}
+
+YazmaIsi::YazmaIsi(std::vector<Is> isler, std::filesystem::path klasor, QObject* ust)
+    : QThread(ust), _isler(std::move(isler)), _klasor(std::move(klasor)) {}
+
+void YazmaIsi::run() {
+    const auto& log = gunluk_();
+    const int toplam = static_cast<int>(_isler.size());
+    int yazilan = 0;
+    for (const auto& [veri, taban] : _isler) {
+        // A file that fails, for whatever reason, is one file not written;
+        // the next is tried, and the counts always go back.
+        try {
+            yeni_dosyaya_yaz(veri, _klasor, taban);
+            ++yazilan;
+        } catch (const GoruntuHatasi& hata) {
+            sessizce([&] { log.warning("toplu yazma: %s", hata.kod()); });
+        } catch (...) {
+            sessizce(
+                [&] { log.error("toplu yazma: %s", gunluk::iz_ozeti(std::current_exception())); });
+        }
+    }
+    sessizce([&] { log.info("toplu yazma: %d / %d dosya", yazilan, toplam); });
+    sessizce([&] { emit bitti(yazilan, toplam - yazilan); });
+}
+
+}  // namespace vesikon

@@ -1,0 +1,79 @@
+// Saving a whole queue in two worker threads: the preparer makes every
+// queued photo's JPEG and findings in memory, the writer puts the chosen
+// ones into a folder under free names. Each serves one run, touches no
+// widget and reports only by its signals, the last of which (bitti) always
+// comes, before the thread's finished().
+#pragma once
+
+#include <QThread>
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "arayuz/acma_isi.h"
+#include "arayuz/kuyruk.h"
+#include "cekirdek/olculer.h"
+
+namespace vesikon {
+
+// Signals: ilerleme(done, total) after each photo handled, then bitti with
+// one result per photo handled, in queue order.
+class HazirlamaIsi : public QThread {
+    Q_OBJECT
+
+public:
+    HazirlamaIsi(std::vector<KuyrukOgesi> kuyruk, Olcu olcu, int dpi, AlgilayiciAl algilayici_al,
+                 QObject* ust = nullptr);
+
+    // The template of this run, read by the window afterwards.
+    const Olcu olcu;
+
+    // Stops the run before its next photo; a photo begun is finished. Any
+    // thread, any time, any number of times.
+    void iptal() { _iptal.store(true); }
+    // Stays true once asked, also after the run.
+    bool iptal_edildi() const { return _iptal.load(); }
+
+signals:
+    void ilerleme(int yapilan, int toplam);
+    void bitti(const std::vector<vesikon::Hazir>& hazirlar);
+
+protected:
+    // Logs on "vesikon.arayuz.toplu"; no error leaves it.
+    void run() override;
+
+private:
+    const std::vector<KuyrukOgesi> _kuyruk;
+    const int _dpi;
+    const AlgilayiciAl _algilayici_al;
+    std::atomic<bool> _iptal{false};
+};
+
+// Writes every job, never replacing a file, and cannot be cancelled.
+// Signal: bitti(written, not written), whatever happened to each file.
+class YazmaIsi : public QThread {
+    Q_OBJECT
+
+public:
+    // The encoded JPEG and the name stem its file takes (cikti_adi).
+    using Is = std::pair<std::string, std::string>;
+
+    YazmaIsi(std::vector<Is> isler, std::filesystem::path klasor, QObject* ust = nullptr);
+
+signals:
+    void bitti(int yazilan, int yazilamayan);
+
+protected:
+    // Logs on "vesikon.arayuz.toplu"; no error leaves it.
+    void run() override;
+
+private:
+    const std::vector<Is> _isler;
+    const std::filesystem::path _klasor;
+};
+
+}  // namespace vesikon
+
+Q_DECLARE_METATYPE(std::vector<vesikon::Hazir>)
