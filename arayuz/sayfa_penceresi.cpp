@@ -1,0 +1,303 @@
+#include "arayuz/sayfa_penceresi.h"
+
+#include <QColor>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "arayuz/orlavik_tema/orlavik_tema.h"
+#include "arayuz/tuval.h"
+#include "arayuz/yardim.h"
+#include "cekirdek/hatalar.h"
+#include "kabuk/ceviri.h"
+#include "kabuk/gunluk.h"
+#include "sistem/sayfa_ciz.h"
+
+namespace vesikon {
+
+using ceviri::D;
+using gunluk::korumali;
+using orlavik_tema::BirincilDugme;
+using orlavik_tema::BOSLUK_12;
+using orlavik_tema::BOSLUK_16;
+using orlavik_tema::BOSLUK_8;
+
+namespace {
+
+QString metin(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QLabel* duz_etiket(const QString& yazi) {
+    auto* etiket = new QLabel(yazi);
+    etiket->setTextFormat(Qt::PlainText);
+    etiket->setWordWrap(true);
+    return etiket;
+}
+
+// No push button of this window may answer Enter: an Enter typed into a
+// copies box would otherwise reach whichever button Qt made the default.
+QPushButton* dugme(QPushButton* d) {
+    d->setAutoDefault(false);
+    d->setDefault(false);
+    return d;
+}
+
+QDoubleSpinBox* mm_kutusu(const QString& ad) {
+    auto* kutu = new QDoubleSpinBox;
+    kutu->setDecimals(1);
+    kutu->setRange(OZEL_KAGIT_SINIRI.first, OZEL_KAGIT_SINIRI.second);
+    kutu->setAccessibleName(ad);
+    kutu->setEnabled(false);
+    return kutu;
+}
+
+}  // namespace
+
+SayfaPenceresi::SayfaPenceresi(Sepet& sepet, int dpi, std::function<void()> acik_fotografi_ekle,
+                               QWidget* ust)
+    : QDialog(ust), _sepet(sepet), _acik_fotografi_ekle(std::move(acik_fotografi_ekle)) {
+    _f1 = f1_bagla(this, "baski");
+    setWindowTitle(D("sayfa.baslik"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+    auto* duzen = new QHBoxLayout(this);
+    duzen->setContentsMargins(BOSLUK_16, BOSLUK_16, BOSLUK_16, BOSLUK_16);
+    duzen->setSpacing(BOSLUK_16);
+
+    _onizleme = new QLabel;
+    _onizleme->setObjectName("onizleme");
+    _onizleme->setFixedSize(ONIZLEME_KENARI, ONIZLEME_KENARI);
+    _onizleme->setAlignment(Qt::AlignCenter);
+    _onizleme->setAccessibleName(D("sayfa.onizleme.ad"));
+    duzen->addWidget(_onizleme, 0, Qt::AlignTop);
+
+    auto* sag = new QVBoxLayout;
+    sag->setSpacing(BOSLUK_16);
+    duzen->addLayout(sag, 1);
+
+    _kagit = new QComboBox;
+    _kagit->setAccessibleName(D("sayfa.kagit"));
+    for (const auto& [kod, kagit] : KAGITLAR)
+        _kagit->addItem(D("sayfa.kagit." + std::string(kod)), metin(kod));
+    _kagit->addItem(D("sayfa.kagit." + std::string(OZEL_KAGIT)), metin(OZEL_KAGIT));
+    _en = mm_kutusu(D("sayfa.kagit.en"));
+    _boy = mm_kutusu(D("sayfa.kagit.boy"));
+    _dpi = new QComboBox;
+    _dpi->setAccessibleName(D("panel.dpi"));
+    for (const int d : COZUNURLUKLER) _dpi->addItem(D("panel.dpi.deger", {{"dpi", d}}), d);
+    _dpi->setCurrentIndex(std::max(0, _dpi->findData(dpi)));
+
+    auto* kagit_kutusu = new QGroupBox(D("sayfa.kagit"));
+    auto* form = new QFormLayout(kagit_kutusu);
+    form->setContentsMargins(BOSLUK_12, BOSLUK_12, BOSLUK_12, BOSLUK_12);
+    form->setSpacing(BOSLUK_8);
+    form->addRow(D("sayfa.kagit.boyut"), _kagit);
+    form->addRow(D("sayfa.kagit.en"), _en);
+    form->addRow(D("sayfa.kagit.boy"), _boy);
+    form->addRow(D("panel.dpi"), _dpi);
+    sag->addWidget(kagit_kutusu);
+
+    // No scroll area: the box grows with the tray.
+    auto* icerik = new QGroupBox(D("sayfa.icerik"));
+    _satirlar = new QVBoxLayout(icerik);
+    _satirlar->setContentsMargins(BOSLUK_12, BOSLUK_12, BOSLUK_12, BOSLUK_12);
+    _satirlar->setSpacing(BOSLUK_8);
+    sag->addWidget(icerik);
+
+    _durum = duz_etiket({});
+    _durum->setObjectName("durum");
+    sag->addWidget(_durum);
+    sag->addStretch();
+
+    _ekle = dugme(new QPushButton(D("sayfa.ekle")));
+    _bosalt = dugme(new QPushButton(D("sayfa.bosalt")));
+    _jpg = dugme(new BirincilDugme(D("sayfa.jpg")));
+    _pdf = dugme(new QPushButton(D("sayfa.pdf")));
+    auto* kapat = dugme(new QPushButton(D("sayfa.kapat")));
+    auto* dugmeler = new QHBoxLayout;
+    dugmeler->setSpacing(BOSLUK_8);
+    dugmeler->addWidget(_ekle);
+    dugmeler->addWidget(_bosalt);
+    dugmeler->addStretch();
+    dugmeler->addWidget(_jpg);
+    dugmeler->addWidget(_pdf);
+    dugmeler->addWidget(kapat);
+    sag->addLayout(dugmeler);
+
+    connect(_kagit, &QComboBox::currentIndexChanged, this,
+            korumali([this](int) { _kagit_degisti(); }));
+    for (QDoubleSpinBox* kutu : {_en, _boy})
+        connect(kutu, &QDoubleSpinBox::valueChanged, this, korumali([this](double) { _yenile(); }));
+    connect(_ekle, &QPushButton::clicked, this, korumali([this] { _ekle_tiklandi(); }));
+    connect(_bosalt, &QPushButton::clicked, this, korumali([this] { bosalt(); }));
+    connect(_jpg, &QPushButton::clicked, this, korumali([this] { jpg_kaydet(); }));
+    connect(_pdf, &QPushButton::clicked, this, korumali([this] { pdf_kaydet(); }));
+    connect(kapat, &QPushButton::clicked, this, &QDialog::reject);
+
+    _kagit_degisti();
+    _satirlari_kur();
+}
+
+Kagit SayfaPenceresi::kagit() const {
+    const std::string kod = _kagit->currentData().toString().toStdString();
+    if (kod == OZEL_KAGIT) return {_en->value(), _boy->value()};
+    return kagit_olcusu(kod).value();
+}
+
+int SayfaPenceresi::dpi() const { return _dpi->currentData().toInt(); }
+
+void SayfaPenceresi::kagit_sec(std::string_view kod, std::optional<double> en_mm,
+                               std::optional<double> boy_mm) {
+    const int sira = _kagit->findData(metin(kod));
+    if (sira < 0) throw GecersizDeger("bilinmeyen kagit: " + std::string(kod));
+    _kagit->setCurrentIndex(sira);
+    if (en_mm && boy_mm) {
+        _en->setValue(*en_mm);
+        _boy->setValue(*boy_mm);
+    }
+}
+
+void SayfaPenceresi::adet_ata(int sira, int adet) {
+    _sepet.at(static_cast<std::size_t>(sira))->adet = adet;
+    _satirlari_kur();
+}
+
+std::optional<Sayfa> SayfaPenceresi::yerlesim() const { return sepet_yerlesimi(_sepet, kagit()); }
+
+std::optional<cv::Mat> SayfaPenceresi::sayfa_goruntusu(int dpi) const {
+    return sepet_goruntusu(_sepet, kagit(), dpi);
+}
+
+void SayfaPenceresi::bosalt() {
+    _sepet.clear();
+    _satirlari_kur();
+}
+
+void SayfaPenceresi::kaldir(int sira) {
+    _sepet.at(static_cast<std::size_t>(sira));
+    _sepet.erase(_sepet.begin() + sira);
+    _satirlari_kur();
+}
+
+void SayfaPenceresi::_kagit_degisti() {
+    const std::string kod = _kagit->currentData().toString().toStdString();
+    // Leaving the custom paper: keep what the user typed for coming back.
+    if (_en->isEnabled()) _ozel_kagit = {_en->value(), _boy->value()};
+    const bool ozel = kod == OZEL_KAGIT;
+    const Kagit kagit = ozel ? _ozel_kagit : kagit_olcusu(kod).value();
+    for (const auto& [kutu, deger] :
+         {std::pair{_en, kagit.genislik_mm}, std::pair{_boy, kagit.yukseklik_mm}}) {
+        const QSignalBlocker sessiz(kutu);
+        kutu->setValue(deger);
+        kutu->setEnabled(ozel);
+    }
+    _yenile();
+}
+
+void SayfaPenceresi::_ekle_tiklandi() {
+    if (!_acik_fotografi_ekle) return;
+    _acik_fotografi_ekle();
+    _satirlari_kur();
+}
+
+void SayfaPenceresi::_satirlari_kur() {
+    // A remove button may be the sender of this very rebuild: old rows go
+    // only once control is back in the event loop.
+    while (QLayoutItem* oge = _satirlar->takeAt(0)) {
+        if (QWidget* w = oge->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete oge;
+    }
+    if (_sepet.empty()) _satirlar->addWidget(duz_etiket(D("sayfa.bos")));
+
+    const QLocale yerel;
+    const Kagit kagit_ = kagit();
+    for (std::size_t i = 0; i < _sepet.size(); ++i) {
+        const std::shared_ptr<SepetOgesi> oge = _sepet[i];
+        auto* satir = new QWidget;
+        auto* yatay = new QHBoxLayout(satir);
+        yatay->setContentsMargins(0, 0, 0, 0);
+        yatay->setSpacing(BOSLUK_8);
+
+        yatay->addWidget(
+            duz_etiket(D("sayfa.oge",
+                         {{"sira", yerel.toString(static_cast<int>(i) + 1)}, {"ad", oge->ad}})),
+            1);
+
+        auto* adet = new QSpinBox;
+        adet->setRange(1, adet_siniri(*oge, kagit_));
+        adet->setValue(oge->adet);
+        oge->adet = adet->value();
+        adet->setAccessibleName(D("sayfa.adet.ad", {{"ad", oge->ad}}));
+        connect(adet, &QSpinBox::valueChanged, this,
+                korumali([this, oge](int deger) { _adet_degisti(oge, deger); }));
+        yatay->addWidget(adet);
+
+        auto* kaldir_ = dugme(new QPushButton(D("sayfa.kaldir")));
+        kaldir_->setAccessibleName(D("sayfa.kaldir.ad", {{"ad", oge->ad}}));
+        const int sira = static_cast<int>(i);
+        connect(kaldir_, &QPushButton::clicked, this, korumali([this, sira] { kaldir(sira); }));
+        yatay->addWidget(kaldir_);
+
+        _satirlar->addWidget(satir);
+        satir->show();
+    }
+    _yenile();
+}
+
+void SayfaPenceresi::_adet_degisti(const std::shared_ptr<SepetOgesi>& oge, int deger) {
+    oge->adet = deger;
+    _yenile();
+}
+
+void SayfaPenceresi::_yenile() {
+    const std::optional<Sayfa> sayfa = yerlesim();
+    _ekle->setEnabled(static_cast<bool>(_acik_fotografi_ekle));
+    _bosalt->setEnabled(!_sepet.empty());
+    _jpg->setEnabled(sayfa.has_value());
+    _pdf->setEnabled(sayfa.has_value());
+    if (!sayfa) {
+        _onizleme->clear();
+        _durum->setText(_sepet.empty() ? QString() : D("sayfa.durum.sigmiyor"));
+        return;
+    }
+
+    const QLocale yerel;
+    _durum->setText(
+        D("sayfa.durum.sigiyor", {{"adet", yerel.toString(static_cast<int>(sayfa->kutular.size()))},
+                                  {"en", yerel.toString(sayfa->genislik_mm, 'g', 5)},
+                                  {"boy", yerel.toString(sayfa->yukseklik_mm, 'g', 5)}}));
+
+    const cv::Mat resim = sayfa_ciz(sepet_fotolari(_sepet, ONIZLEME_DPI), *sayfa, ONIZLEME_DPI);
+    const double oran = devicePixelRatioF();
+    const int kenar = static_cast<int>(std::nearbyint(ONIZLEME_KENARI * oran));
+    QPixmap resim_ =
+        pixmap_yap(resim).scaled(kenar, kenar, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    {
+        // Drawn before the ratio is set, so the frame is one device pixel wide.
+        QPainter boya(&resim_);
+        boya.setPen(QColor(QString(orlavik_tema::etkin_belirtecler().metin_soluk)));
+        boya.drawRect(0, 0, resim_.width() - 1, resim_.height() - 1);
+    }
+    resim_.setDevicePixelRatio(oran);
+    _onizleme->setPixmap(resim_);
+}
+
+}  // namespace vesikon

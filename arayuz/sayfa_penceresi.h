@@ -1,0 +1,102 @@
+// The print sheet window: the tray laid out on a chosen paper (four named
+// papers or a custom size), one row per entry with its copies and a remove
+// button, the print resolution, a status line, a live preview, and saving the
+// sheet as a JPEG or a one-page PDF. It works on the main window's tray list
+// itself; entries, counts and accepted conditions outlive the window, the
+// paper and resolution choices do not. It never accepts, only closes.
+#pragma once
+
+#include <QDialog>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <opencv2/core.hpp>
+#include <optional>
+#include <string_view>
+
+#include "arayuz/sayfa_modeli.h"
+#include "arayuz/sepet.h"
+#include "cekirdek/sayfa.h"
+
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QPushButton;
+class QShortcut;
+class QVBoxLayout;
+
+namespace vesikon {
+
+class SayfaPenceresi : public QDialog {
+    Q_OBJECT
+
+public:
+    // `sepet` must outlive the window. `dpi` is the resolution chosen at
+    // start (the first offered one when it is not offered).
+    // `acik_fotografi_ekle` appends the photo open in the main window to
+    // `sepet`; empty when no photo is open, which leaves the add button off.
+    SayfaPenceresi(Sepet& sepet, int dpi, std::function<void()> acik_fotografi_ekle = {},
+                   QWidget* ust = nullptr);
+
+    // The chosen paper: the custom boxes' values for the custom paper, else
+    // the named paper as stored.
+    Kagit kagit() const;
+    // The chosen print resolution, one of COZUNURLUKLER.
+    int dpi() const;
+    // Chooses a paper by code and, when both are given, puts the sizes into
+    // the custom boxes (clamped and rounded as the boxes do). The code must
+    // be one the paper choice holds.
+    void kagit_sec(std::string_view kod, std::optional<double> en_mm = std::nullopt,
+                   std::optional<double> boy_mm = std::nullopt);
+    // Sets the count of the entry at `sira` and rebuilds the rows, which
+    // clamps it to the row's range.
+    void adet_ata(int sira, int adet);
+    // The tray on the chosen paper, or none when empty or too much.
+    std::optional<Sayfa> yerlesim() const;
+    // The laid-out sheet drawn at `dpi` (an offered resolution), or none.
+    std::optional<cv::Mat> sayfa_goruntusu(int dpi) const;
+    // Empties the tray without asking.
+    void bosalt();
+    // Removes the entry at `sira`; later entries move up.
+    void kaldir(int sira);
+
+    // The save buttons: question, target, writing, report.
+    void jpg_kaydet();
+    void pdf_kaydet();
+    // The writers: refuse a target that is any entry's source photo
+    // (GoruntuHatasi ozgun_dosya) before anything else, then write through
+    // the image-file services; a failed write leaves what was at the target.
+    void jpg_yaz(const std::filesystem::path& hedef);
+    void pdf_yaz(const std::filesystem::path& hedef);
+
+private:
+    void _kagit_degisti();
+    void _ekle_tiklandi();
+    void _satirlari_kur();
+    void _adet_degisti(const std::shared_ptr<SepetOgesi>& oge, int deger);
+    void _yenile();
+
+    void _kaydet(std::string_view uzanti,
+                 void (SayfaPenceresi::*yaz)(const std::filesystem::path&));
+    bool _onay();
+    std::optional<std::filesystem::path> _hedef_sor(std::string_view uzanti);
+    void _ozgun_degil(const std::filesystem::path& hedef) const;
+
+    QShortcut* _f1;
+    Sepet& _sepet;
+    std::function<void()> _acik_fotografi_ekle;
+    QLabel* _onizleme;
+    QComboBox* _kagit;
+    Kagit _ozel_kagit = OZEL_KAGIT_ILK;
+    QDoubleSpinBox* _en;
+    QDoubleSpinBox* _boy;
+    QComboBox* _dpi;
+    QVBoxLayout* _satirlar;
+    QLabel* _durum;
+    QPushButton* _ekle;
+    QPushButton* _bosalt;
+    QPushButton* _jpg;
+    QPushButton* _pdf;
+};
+
+}  // namespace vesikon
