@@ -1,0 +1,367 @@
+#include "arayuz/toplu_isler.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QEventLoop>
+#include <QTimer>
+#include <atomic>
+#include <csignal>
+#include <fstream>
+#include <set>
+#include <stdexcept>
+
+#include "cekirdek/kok.h"
+#include "sistem/goruntu.h"
+#include "testler/arayuz/oturum_deneme.h"
+
+namespace vesikon {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path ORNEKLER = VESIKON_ORNEKLER;
+
+#define MODELLER_GEREKIR()                       \
+    if (!fs::is_regular_file(MODELLER / BULUCU)) \
+    GTEST_SKIP() << "modeller yok: model gerektiren test atlandi"
+
+// What one run reported, in the order it arrived on this thread.
+struct Rapor {
+    std::vector<std::string> olaylar;  // "ilerleme 1/3", "bitti", "finished"
+    std::vector<Hazir> hazirlar;
+    std::pair<int, int> sayilar{-1, -1};
+};
+
+// Runs the worker to its end; its signals arrive queued on this thread.
+template <class Isci>
+Rapor calistir(Isci& isci) {
+    Rapor r;
+    QObject alici;
+    QEventLoop dongu;
+    if constexpr (std::is_same_v<Isci, HazirlamaIsi>) {
+        QObject::connect(&isci, &HazirlamaIsi::ilerleme, &alici, [&](int yapilan, int toplam) {
+            r.olaylar.push_back("ilerleme " + std::to_string(yapilan) + "/" +
+                                std::to_string(toplam));
+        });
+        QObject::connect(&isci, &HazirlamaIsi::bitti, &alici,
+                         [&](const std::vector<Hazir>& hazirlar) {
+                             r.olaylar.push_back("bitti");
+                             r.hazirlar = hazirlar;
+                         });
+    } else {
+        QObject::connect(&isci, &YazmaIsi::bitti, &alici, [&](int yazilan, int yazilamayan) {
+            r.olaylar.push_back("bitti");
+            r.sayilar = {yazilan, yazilamayan};
+        });
+    }
+    QObject::connect(&isci, &QThread::finished, &alici, [&] {
+        r.olaylar.push_back("finished");
+        dongu.quit();
+    });
+    QTimer::singleShot(180000, &dongu, &QEventLoop::quit);
+    isci.start();
+    dongu.exec();
+    isci.wait();
+    return r;
+}
+
+std::vector<std::string> ilerlemeler(int adet, int toplam) {
+    std::vector<std::string> v;
+    for (int i = 1; i <= adet; ++i)
+        v.push_back("ilerleme " + std::to_string(i) + "/" + std::to_string(toplam));
+    return v;
+}
+
+std::vector<std::string> olaylar(int ilerleme, int toplam) {
+    auto v = ilerlemeler(ilerleme, toplam);
+    v.push_back("bitti");
+    v.push_back("finished");
+    return v;
+}
+
+std::size_t satir_sayisi() {
+    deneme::gunluk_hazirla();
+    return deneme::gunluk_satirlari().size();
+}
+
+// The log lines written since `once` lines were there.
+std::vector<std::string> yeni_satirlar(std::size_t once) {
+    deneme::gunluk_hazirla();
+    auto satirlar = deneme::gunluk_satirlari();
+    satirlar.erase(satirlar.begin(),
+                   satirlar.begin() + static_cast<std::ptrdiff_t>(std::min(once, satirlar.size())));
+    return satirlar;
+}
+
+// How many lines end with `son`.
+int biten(const std::vector<std::string>& satirlar, const std::string& son) {
+    int n = 0;
+    for (const auto& s : satirlar) n += s.ends_with(son);
+    return n;
+}
+
+std::shared_ptr<AlgilayiciTutucu> ortak_tutucu() {
+    static const auto tutucu = std::make_shared<AlgilayiciTutucu>();
+    return tutucu;
+}
+
+AlgilayiciAl gercek_algilayici() {
+    return [t = ortak_tutucu()] { return t->al(); };
+}
+
+const Olcu& gercek_sablon(const std::string& kod) {
+    static const std::vector<Olcu> hepsi = yukle();
+    for (const Olcu& o : hepsi)
+        if (o.kod == kod) return o;
+    throw std::runtime_error("sablon yok: " + kod);
+}
+
+fs::path deneme_klasoru(const std::string& ad) {
+    const fs::path k =
+        paket_koku() / "arayuz_test_verisi" / ("toplu_" + ad + "_" + std::to_string(getpid()));
+    fs::remove_all(k);
+    fs::create_directories(k);
+    return k;
+}
+
+std::string oku_bayt(const fs::path& yol) {
+    std::ifstream akis(yol, std::ios::binary);
+    return {std::istreambuf_iterator<char>(akis), {}};
+}
+
+// Every file name in the folder with its bytes.
+std::map<std::string, std::string> icerik(const fs::path& klasor) {
+    std::map<std::string, std::string> m;
+    for (const auto& g : fs::directory_iterator(klasor))
+        m[g.path().filename().string()] = oku_bayt(g.path());
+    return m;
+}
+
+// A queue of real photos in its own folder; the second one is deleted from
+// disk after the queue was made, as a user might between opening and saving.
+TEST(HazirlamaIsi, HerFotografaSirasiylaBirSonuc) {
+    MODELLER_GEREKIR();
+    const fs::path k = deneme_klasoru("sira");
+    for (const char* ad : {"obama.jpg", "biden.jpg"}) fs::copy_file(ORNEKLER / ad, k / ad);
+    fs::copy_file(ORNEKLER / "obama.jpg", k / "silinecek.jpg");
+    const Olcu& olcu = gercek_sablon("tr_biyometrik");
+    Oturum duzenlenen(k / "obama.jpg", 910, 1137, deneme::dik_yuz(), 1, olcu);
+    duzenlenen.yakinlastir(1.1);
+    const std::vector<KuyrukOgesi> kuyruk = {
+        {k / "obama.jpg", durum_al(duzenlenen)}, {k / "silinecek.jpg"}, {k / "biden.jpg"}};
+    fs::remove(k / "silinecek.jpg");
+    const auto once_dosyalar = icerik(k);
+    const auto once = satir_sayisi();
+
+    HazirlamaIsi isi(kuyruk, olcu, 600, gercek_algilayici());
+    const Rapor r = calistir(isi);
+
+    EXPECT_EQ(r.olaylar, olaylar(3, 3));
+    ASSERT_EQ(r.hazirlar.size(), 3u);
+    // The run's template and resolution reach each photo, with its kept work.
+    EXPECT_EQ(r.hazirlar[0], hazirla(kuyruk[0], olcu, 600, *ortak_tutucu()->al()));
+    EXPECT_EQ(r.hazirlar[1], (Hazir{k / "silinecek.jpg", {}, {}, false, "okunamadi"}));
+    EXPECT_EQ(r.hazirlar[2].yol, k / "biden.jpg");
+    EXPECT_TRUE(r.hazirlar[2].sorun.empty());
+    EXPECT_FALSE(r.hazirlar[2].jpeg.empty());
+    EXPECT_EQ(isi.olcu, olcu);
+    EXPECT_FALSE(isi.iptal_edildi());
+    // Preparing writes nothing anywhere; the failed photo logs nothing.
+    EXPECT_EQ(icerik(k), once_dosyalar);
+    const auto satirlar = yeni_satirlar(once);
+    ASSERT_EQ(satirlar.size(), 1u);
+    EXPECT_TRUE(
+        satirlar[0].ends_with("INFO     vesikon.arayuz.toplu: toplu hazirlama: 3 / 3 fotograf"));
+}
+
+// The stop is seen only before a photo: one begun is finished and counted.
+TEST(HazirlamaIsi, IptalSonrakiFotograftanOnceDurur) {
+    MODELLER_GEREKIR();
+    const std::vector<KuyrukOgesi> kuyruk(3, KuyrukOgesi{ORNEKLER / "obama.jpg"});
+    for (int k : {0, 1, 3}) {
+        SCOPED_TRACE("iptal fotografta " + std::to_string(k));
+        const auto once = satir_sayisi();
+        HazirlamaIsi* isaret = nullptr;
+        std::atomic<int> cagri = 0;
+        HazirlamaIsi isi(kuyruk, gercek_sablon("tr_biyometrik"), 300, [&] {
+            if (++cagri == k) isaret->iptal();
+            return ortak_tutucu()->al();
+        });
+        isaret = &isi;
+        if (k == 0) isi.iptal();
+        const Rapor r = calistir(isi);
+        EXPECT_EQ(r.olaylar, olaylar(k, 3));
+        EXPECT_EQ(r.hazirlar.size(), static_cast<size_t>(k));
+        for (const Hazir& h : r.hazirlar) EXPECT_TRUE(h.sorun.empty());
+        EXPECT_TRUE(isi.iptal_edildi());
+        EXPECT_EQ(
+            biten(yeni_satirlar(once), "toplu hazirlama: " + std::to_string(k) + " / 3 fotograf"),
+            1);
+    }
+}
+
+// An error in one photo stays with that photo; an image error keeps its
+// code quietly, anything else is "beklenmeyen" with one line of its kind,
+// never its message or the path.
+TEST(HazirlamaIsi, BirFotografinHatasiOndaKalir) {
+    MODELLER_GEREKIR();
+    const std::vector<KuyrukOgesi> kuyruk(3, KuyrukOgesi{ORNEKLER / "obama.jpg"});
+    struct Satir {
+        const char* ne;
+        std::function<void()> ikinci;  // what the getter does for the second photo
+        bool bos_isaretci;
+        const char* kod;
+        int hata_satiri;
+    };
+    const Satir satirlar[] = {
+        {"std hatasi", [] { throw std::runtime_error("gizli ayrinti"); }, false, "beklenmeyen", 1},
+        {"std disi hata", [] { throw 7; }, false, "beklenmeyen", 1},
+        {"bos algilayici", [] {}, true, "beklenmeyen", 1},
+        {"goruntu hatasi", [] { throw GoruntuHatasi("bozuk"); }, false, "bozuk", 0},
+    };
+    for (const auto& s : satirlar) {
+        SCOPED_TRACE(s.ne);
+        std::atomic<int> cagri = 0;
+        HazirlamaIsi isi(kuyruk, gercek_sablon("tr_biyometrik"), 300,
+                         [&]() -> std::shared_ptr<YuzAlgilayici> {
+                             if (++cagri == 2) {
+                                 s.ikinci();
+                                 if (s.bos_isaretci) return nullptr;
+                             }
+                             return ortak_tutucu()->al();
+                         });
+        const auto once = satir_sayisi();
+        const Rapor r = calistir(isi);
+        EXPECT_EQ(r.olaylar, olaylar(3, 3));
+        ASSERT_EQ(r.hazirlar.size(), 3u);
+        EXPECT_EQ(r.hazirlar[1], (Hazir{ORNEKLER / "obama.jpg", {}, {}, false, s.kod}));
+        EXPECT_EQ(r.hazirlar[0], r.hazirlar[2]);
+        EXPECT_FALSE(r.hazirlar[2].jpeg.empty());
+        const auto satirlar_ = yeni_satirlar(once);
+        EXPECT_EQ(biten(satirlar_, "toplu hazirlama: 3 / 3 fotograf"), 1);
+        int hata = 0;
+        for (const auto& satir : satirlar_) {
+            hata +=
+                satir.find("ERROR    vesikon.arayuz.toplu: toplu hazirlama: ") != std::string::npos;
+            EXPECT_EQ(satir.find("gizli"), std::string::npos);
+            EXPECT_EQ(satir.find("obama"), std::string::npos);
+        }
+        EXPECT_EQ(hata, s.hata_satiri);
+    }
+}
+
+// Without its models the detector fails for every photo, each on its own.
+TEST(HazirlamaIsi, KurulamayanAlgilayiciHerFotograftaDenenir) {
+    auto tutucu = std::make_shared<AlgilayiciTutucu>(deneme_klasoru("model_yok") / "yok");
+    const std::vector<KuyrukOgesi> kuyruk(2, KuyrukOgesi{ORNEKLER / "obama.jpg"});
+    HazirlamaIsi isi(kuyruk, gercek_sablon("tr_biyometrik"), 300,
+                     [tutucu] { return tutucu->al(); });
+    const auto once = satir_sayisi();
+    const Rapor r = calistir(isi);
+    EXPECT_EQ(r.olaylar, olaylar(2, 2));
+    ASSERT_EQ(r.hazirlar.size(), 2u);
+    for (const Hazir& h : r.hazirlar) EXPECT_EQ(h.sorun, "beklenmeyen");
+    const auto satirlar = yeni_satirlar(once);
+    int hata = 0;
+    for (const auto& s : satirlar)
+        hata += s.find("ERROR    vesikon.arayuz.toplu: toplu hazirlama: ") != std::string::npos;
+    EXPECT_EQ(hata, 2);
+}
+
+// Two queued photos of one name from two folders, written into the folder
+// that holds the first photo and an earlier output of it: both get new
+// numbered names with exactly the prepared bytes, and nothing that was there
+// changes.
+TEST(YazmaIsi, BosAdlaraYazarHicbirDosyayiDegistirmez) {
+    MODELLER_GEREKIR();
+    const fs::path a = deneme_klasoru("yaz_a"), b = deneme_klasoru("yaz_b");
+    fs::copy_file(ORNEKLER / "obama.jpg", a / "obama.jpg");
+    fs::copy_file(ORNEKLER / "biden.jpg", b / "obama.jpg");
+    fs::copy_file(ORNEKLER / "two_people.jpg", a / "obama-vesikon-tr_biyometrik.jpg");
+    const Olcu& olcu = gercek_sablon("tr_biyometrik");
+    HazirlamaIsi hazirlayici({{a / "obama.jpg"}, {b / "obama.jpg"}}, olcu, 300,
+                             gercek_algilayici());
+    const auto hazirlar = calistir(hazirlayici).hazirlar;
+    ASSERT_EQ(hazirlar.size(), 2u);
+    std::vector<YazmaIsi::Is> isler;
+    for (const Hazir& h : hazirlar) isler.emplace_back(h.jpeg, cikti_adi(h.yol, olcu.kod));
+    auto beklenen = icerik(a);
+
+    const auto once = satir_sayisi();
+    YazmaIsi yazici(isler, a);
+    const Rapor r = calistir(yazici);
+
+    EXPECT_EQ(r.olaylar, (std::vector<std::string>{"bitti", "finished"}));
+    EXPECT_EQ(r.sayilar, (std::pair{2, 0}));
+    beklenen["obama-vesikon-tr_biyometrik (2).jpg"] = hazirlar[0].jpeg;
+    beklenen["obama-vesikon-tr_biyometrik (3).jpg"] = hazirlar[1].jpeg;
+    EXPECT_EQ(icerik(a), beklenen);
+    EXPECT_EQ(oku_bayt(a / "obama.jpg"), oku_bayt(ORNEKLER / "obama.jpg"));
+    const auto satirlar = yeni_satirlar(once);
+    ASSERT_EQ(satirlar.size(), 1u);
+    EXPECT_TRUE(satirlar[0].ends_with("INFO     vesikon.arayuz.toplu: toplu yazma: 2 / 2 dosya"));
+}
+
+TEST(YazmaIsi, YazilamayanDosyalarSayilirVeSiradakineGecilir) {
+    const fs::path k = deneme_klasoru("yazilamaz");
+    std::ofstream(k / "dosya") << "klasor degil";
+    struct Satir {
+        const char* ne;
+        fs::path klasor;
+        int is_sayisi;
+    };
+    const Satir satirlar[] = {
+        {"klasor olmayan hedef", k / "dosya" / "alt", 2},
+        {"bos is listesi", k, 0},
+    };
+    for (const auto& s : satirlar) {
+        SCOPED_TRACE(s.ne);
+        const auto once = satir_sayisi();
+        YazmaIsi yazici(std::vector<YazmaIsi::Is>(s.is_sayisi, {"jpeg", "ad"}), s.klasor);
+        const Rapor r = calistir(yazici);
+        EXPECT_EQ(r.olaylar, (std::vector<std::string>{"bitti", "finished"}));
+        EXPECT_EQ(r.sayilar, (std::pair{0, s.is_sayisi}));
+        const auto satirlar_ = yeni_satirlar(once);
+        EXPECT_EQ(biten(satirlar_, "WARNING  vesikon.arayuz.toplu: toplu yazma: yazilamadi"),
+                  s.is_sayisi);
+        EXPECT_EQ(biten(satirlar_, "INFO     vesikon.arayuz.toplu: toplu yazma: 0 / " +
+                                       std::to_string(s.is_sayisi) + " dosya"),
+                  1);
+        EXPECT_EQ(satirlar_.size(), static_cast<size_t>(s.is_sayisi) + 1);
+    }
+    EXPECT_EQ(icerik(k).size(), 1u);
+}
+
+// A disk that fills up in the middle of a file: that file is not left
+// behind half-written, and the files after it are still written.
+TEST(YazmaIsi, YarimKalanDosyaBirakilmaz) {
+    const fs::path k = deneme_klasoru("yarim");
+    const std::string kucuk = oku_bayt(ORNEKLER / "obama.jpg");
+    const std::string buyuk(4 * kucuk.size(), 'x');
+    const auto once = satir_sayisi();
+    YazmaIsi yazici({{kucuk, "bir"}, {buyuk, "iki"}, {kucuk, "uc"}}, k);
+
+    // No file of this process may grow past the limit while the writer runs;
+    // the log is far smaller.
+    const auto eski_sinyal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit eski{};
+    getrlimit(RLIMIT_FSIZE, &eski);
+    const auto gunluk_boyu = fs::file_size(yollar::gunluk_dizini() / "vesikon.log");
+    rlimit sinir{static_cast<rlim_t>(std::max<std::uintmax_t>(gunluk_boyu, kucuk.size()) + 65536),
+                 eski.rlim_max};
+    ASSERT_LT(sinir.rlim_cur, buyuk.size());
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &sinir), 0);
+    const Rapor r = calistir(yazici);
+    setrlimit(RLIMIT_FSIZE, &eski);
+    std::signal(SIGXFSZ, eski_sinyal);
+
+    EXPECT_EQ(r.sayilar, (std::pair{2, 1}));
+    EXPECT_EQ(icerik(k),
+              (std::map<std::string, std::string>{{"bir.jpg", kucuk}, {"uc.jpg", kucuk}}));
+    EXPECT_EQ(biten(yeni_satirlar(once), "toplu yazma: yazilamadi"), 1);
+}
+
+}  // namespace
+}  // namespace vesikon
