@@ -1,0 +1,274 @@
+// The batch queue: several photos opened one after another on the ordinary
+// road, each keeping the work done on it, and save-all, which prepares the
+// whole queue in a worker, asks what to write and where, and writes in
+// another.
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <algorithm>
+
+#include "arayuz/ana_pencere.h"
+#include "arayuz/denetim_paneli.h"
+#include "arayuz/toplu_isler.h"
+#include "arayuz/toplu_pencereler.h"
+#include "kabuk/ceviri.h"
+#include "sistem/goruntu.h"
+#include "sistem/jpeg.h"
+
+namespace vesikon {
+
+using ceviri::D;
+namespace fs = std::filesystem;
+
+namespace {
+
+QString sayi(long long n) { return QLocale().toString(n); }
+
+QString dosya_adi(const fs::path& yol) { return goruntu_ic::qt_yolu(yol.filename()); }
+
+bool uyari_mi(const Bulgu& b) {
+    return std::find(UYARI_DURUMLARI.begin(), UYARI_DURUMLARI.end(), b.durum) !=
+           UYARI_DURUMLARI.end();
+}
+
+}  // namespace
+
+void AnaPencere::coklu_ac_iste() {
+    const QStringList yollar =
+        QFileDialog::getOpenFileNames(this, D("toplu.ac.baslik"), QString(), ic::acma_filtresi());
+    if (yollar.isEmpty()) return;
+    kuyruk_ac(ic::yollar_yap(yollar));
+}
+
+void AnaPencere::kuyruk_ac(const std::vector<fs::path>& yollar) {
+    if (yollar.empty() || _mesgul()) return;
+    std::vector<KuyrukOgesi> kuyruk;
+    for (const fs::path& yol : yollar) {
+        // The same file twice is one photo: device and inode decide, the
+        // written path only for a file that is not there.
+        const bool var = std::any_of(kuyruk.begin(), kuyruk.end(),
+                                     [&](const KuyrukOgesi& o) { return ayni_dosya(o.yol, yol); });
+        if (!var) kuyruk.push_back({yol, std::nullopt});
+    }
+    _kuyruk = std::move(kuyruk);
+    _kuyruk_sira = -1;
+    _toplu_sart_onayli.reset();
+    kuyruk_git(0);
+}
+
+void AnaPencere::kuyruk_git(int sira) {
+    if (sira < 0 || sira >= static_cast<int>(_kuyruk.size())) return;
+    if (_mesgul()) return;
+    _kuyruk_durumunu_sakla();
+    _kuyruk_sira = sira;
+    _kuyruk_cubugunu_guncelle();
+    _ac(_kuyruk[static_cast<std::size_t>(sira)].yol);
+}
+
+void AnaPencere::_kuyruk_durumunu_sakla() {
+    if (_kuyruk_sira < 0 || _kuyruk_sira >= static_cast<int>(_kuyruk.size()) || !_oturum) return;
+    KuyrukOgesi& oge = _kuyruk[static_cast<std::size_t>(_kuyruk_sira)];
+    // Only the entry's own photo: while it opens or after it failed, another
+    // photo is on screen.
+    if (ayni_dosya(oge.yol, _oturum->yol)) oge.durum = durum_al(*_oturum);
+}
+
+void AnaPencere::_kuyruk_cubugunu_guncelle() {
+    const bool var = !_kuyruk.empty();
+    _kuyruk_cubugu->setVisible(var);
+    _eylemler.at("hepsini_kaydet")->setEnabled(var);
+    if (!var) return;
+    const int toplam = static_cast<int>(_kuyruk.size());
+    _kuyruk_etiketi->setText(
+        D("toplu.kuyruk", {{"sira", sayi(_kuyruk_sira + 1)}, {"toplam", sayi(toplam)}}));
+    _onceki->setEnabled(_kuyruk_sira > 0);
+    _sonraki->setEnabled(_kuyruk_sira < toplam - 1);
+    _hepsini_dugmesi->setEnabled(true);
+}
+
+void AnaPencere::_kuyruktan_cikar(const QString& kod) {
+    const int sira = _kuyruk_sira;
+    if (sira < 0 || sira >= static_cast<int>(_kuyruk.size())) {
+        _kuyruk_cubugunu_guncelle();
+        return;
+    }
+    const KuyrukOgesi oge = _kuyruk[static_cast<std::size_t>(sira)];
+    _kuyruk.erase(_kuyruk.begin() + sira);
+    ic::uyari_goster(
+        this, D("toplu.acilamadi",
+                {{"ad", dosya_adi(oge.yol)}, {"neden", D("goruntu.hata." + kod.toStdString())}}));
+    _kuyruk_sira = -1;
+    if (_oturum) {
+        for (std::size_t i = 0; i < _kuyruk.size(); ++i) {
+            if (ayni_dosya(_kuyruk[i].yol, _oturum->yol)) {
+                _kuyruk_sira = static_cast<int>(i);
+                break;
+            }
+        }
+    }
+    if (!_kuyruk.empty() && _kuyruk_sira == -1)
+        kuyruk_git(std::min(sira, static_cast<int>(_kuyruk.size()) - 1));
+    else
+        _kuyruk_cubugunu_guncelle();
+}
+
+void AnaPencere::hepsini_kaydet() {
+    if (_kuyruk.empty() || _mesgul()) return;
+    _kuyruk_durumunu_sakla();
+    auto* ilerleme = new IlerlemePenceresi(static_cast<int>(_kuyruk.size()), this);
+    _ilerleme = ilerleme;
+    auto* is = new HazirlamaIsi(_kuyruk, _secili_olcu(), _dpi->currentData().toInt(),
+                                _algilayici_verici(), this);
+    _toplu_is = is;
+    connect(is, &HazirlamaIsi::ilerleme, ilerleme,
+            gunluk::korumali(
+                [ilerleme](int yapilan, int toplam) { ilerleme->ilerle(yapilan, toplam); }));
+    connect(ilerleme, &QDialog::rejected, is, [is] { is->iptal(); });
+    connect(
+        is, &HazirlamaIsi::bitti, this,
+        gunluk::korumali([this](const std::vector<Hazir>& hazirlar) { _toplu_hazir(hazirlar); }));
+    ilerleme->open();
+    is->start();
+}
+
+QThread* AnaPencere::_toplu_isi_bitir() {
+    QThread* is = _toplu_is;
+    _toplu_is = nullptr;
+    if (is) {
+        // Its last signal is the last thing its thread does.
+        is->wait();
+        is->deleteLater();
+    }
+    return is;
+}
+
+void AnaPencere::_toplu_hazir(const std::vector<Hazir>& hazirlar) {
+    auto* is = qobject_cast<HazirlamaIsi*>(_toplu_isi_bitir());
+    if (!is) return;
+    // Read before the progress window goes, whatever its hiding does.
+    const bool iptal = is->iptal_edildi();
+    const Olcu olcu = is->olcu;
+    if (_ilerleme) {
+        _ilerleme->hide();
+        _ilerleme->deleteLater();
+    }
+    _ilerleme = nullptr;
+    if (iptal) {
+        _durum->setText(D("toplu.iptal_edildi"));
+        return;
+    }
+    const std::vector<int> yazilacak = _toplu_sor(hazirlar, olcu);
+    if (yazilacak.empty()) return;
+    const auto klasor = _klasor_sor();
+    if (!klasor) return;
+    _durum->setText(D("toplu.yaziliyor"));
+    std::vector<YazmaIsi::Is> isler;
+    for (const int i : yazilacak) {
+        const Hazir& h = hazirlar[static_cast<std::size_t>(i)];
+        isler.emplace_back(h.jpeg, cikti_adi(h.yol, olcu.kod));
+    }
+    auto* yazan = new YazmaIsi(std::move(isler), *klasor, this);
+    _toplu_is = yazan;
+    connect(yazan, &YazmaIsi::bitti, this, gunluk::korumali([this](int yazilan, int yazilamayan) {
+                _toplu_yazildi(yazilan, yazilamayan);
+            }));
+    yazan->start();
+}
+
+std::vector<int> AnaPencere::_toplu_sor(const std::vector<Hazir>& hazirlar, const Olcu& olcu) {
+    const TopluOzet o = ozet(hazirlar);
+    const auto ad = [&](int sira) {
+        return dosya_adi(hazirlar[static_cast<std::size_t>(sira)].yol);
+    };
+    const auto foto = [&](int sira) {
+        return D("toplu.ozet.foto", {{"sira", sayi(sira + 1)}, {"ad", ad(sira)}});
+    };
+    const QStringList sart = sart_satirlari(olcu);
+    if (o.uyarili.empty() && o.acilamayan.empty() && o.onaysiz.empty() &&
+        (sart.isEmpty() || _toplu_sart_onayli == olcu.kod))
+        return o.temiz;
+
+    QStringList bolumler;
+    if (!o.uyarili.empty()) {
+        QStringList satirlar{
+            D("toplu.ozet.uyarili", {{"adet", sayi(static_cast<long long>(o.uyarili.size()))}})};
+        for (const int sira : o.uyarili) {
+            satirlar << foto(sira);
+            for (const Bulgu& b : hazirlar[static_cast<std::size_t>(sira)].bulgular)
+                if (b.kod != "kullanim" && uyari_mi(b))
+                    satirlar << QStringLiteral("    \u2022 ") + bulgu_metni(b);
+        }
+        bolumler << satirlar.join('\n');
+    }
+    if (!o.onaysiz.empty()) {
+        QStringList satirlar{
+            D("toplu.ozet.onaysiz", {{"adet", sayi(static_cast<long long>(o.onaysiz.size()))}})};
+        for (const int sira : o.onaysiz) satirlar << foto(sira);
+        bolumler << satirlar.join('\n');
+    }
+    if (!o.acilamayan.empty()) {
+        QStringList satirlar{D("toplu.ozet.acilamayan",
+                               {{"adet", sayi(static_cast<long long>(o.acilamayan.size()))}})};
+        for (const int sira : o.acilamayan) {
+            const std::string& sorun = hazirlar[static_cast<std::size_t>(sira)].sorun;
+            satirlar << D("toplu.ozet.acilamayan_foto", {{"sira", sayi(sira + 1)},
+                                                         {"ad", ad(sira)},
+                                                         {"neden", D("goruntu.hata." + sorun)}});
+        }
+        bolumler << satirlar.join('\n');
+    }
+    if (!sart.isEmpty()) bolumler << (QStringList{D("kaydet.uyari.sart")} + sart).join('\n');
+
+    std::vector<std::pair<QString, std::vector<int>>> secenekler;
+    if (!o.uyarili.empty()) {
+        std::vector<int> hepsi = o.temiz;
+        hepsi.insert(hepsi.end(), o.uyarili.begin(), o.uyarili.end());
+        std::sort(hepsi.begin(), hepsi.end());
+        secenekler.emplace_back(
+            D("toplu.ozet.hepsini", {{"toplam", sayi(static_cast<long long>(hepsi.size()))},
+                                     {"uyarili", sayi(static_cast<long long>(o.uyarili.size()))}}),
+            hepsi);
+        if (!o.temiz.empty())
+            secenekler.emplace_back(
+                D("toplu.ozet.temizleri", {{"adet", sayi(static_cast<long long>(o.temiz.size()))}}),
+                o.temiz);
+    } else if (!o.temiz.empty()) {
+        secenekler.emplace_back(
+            D("toplu.ozet.kaydet", {{"adet", sayi(static_cast<long long>(o.temiz.size()))}}),
+            o.temiz);
+    }
+
+    auto* pencere = new OzetPenceresi(
+        D("toplu.ozet.giris", {{"toplam", sayi(static_cast<long long>(hazirlar.size()))}}),
+        bolumler, secenekler, this);
+    pencere->exec();
+    const std::vector<int> secilen = pencere->secilen;
+    pencere->deleteLater();
+    // Accepted for this queue and template, even if the folder dialog is
+    // then cancelled; Back accepts nothing.
+    if (!secilen.empty() && !sart.isEmpty()) _toplu_sart_onayli = olcu.kod;
+    return secilen;
+}
+
+std::optional<fs::path> AnaPencere::_klasor_sor() {
+    // The queue's first photo decides, wherever the user is now.
+    const QString baslangic =
+        _kuyruk.empty() ? QString() : goruntu_ic::qt_yolu(_kuyruk.front().yol.parent_path());
+    const QString klasor =
+        QFileDialog::getExistingDirectory(this, D("toplu.klasor.baslik"), baslangic);
+    if (klasor.isEmpty()) return std::nullopt;
+    return ic::yollar_yap({klasor}).front();
+}
+
+void AnaPencere::_toplu_yazildi(int yazilan, int yazilamayan) {
+    _toplu_isi_bitir();
+    _durum->setText(D("toplu.kaydedildi", {{"adet", sayi(yazilan)}}));
+    if (yazilamayan > 0)
+        ic::uyari_goster(this, D("toplu.yazilamadi", {{"adet", sayi(yazilamayan)}}));
+}
+
+}  // namespace vesikon

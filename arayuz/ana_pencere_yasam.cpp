@@ -1,0 +1,100 @@
+// The window's stored place, bringing it to the front for a second start, and
+// closing: workers stopped or waited for, geometry and settings stored.
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QScreen>
+#include <limits>
+
+#include "arayuz/ana_pencere.h"
+#include "arayuz/toplu_isler.h"
+#include "kabuk/ayarlar.h"
+
+namespace vesikon {
+
+AnaPencere::~AnaPencere() {
+    // Only a window destroyed without being closed still has workers here;
+    // a thread object must not die while its thread runs.
+    for (QThread* is : {static_cast<QThread*>(_is), _toplu_is}) {
+        if (!is) continue;
+        disconnect(is, nullptr, this, nullptr);
+        is->wait();
+    }
+}
+
+void AnaPencere::_geometri_yukle() {
+    const Json deger = ayarlar::al("pencere");
+    if (!deger.is_array() || deger.size() != 4) return;
+    int sayilar[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+        // A number written without a fraction or an exponent, within an int.
+        const Json& s = deger[i];
+        if (!s.is_number_integer()) return;
+        const long long n = s.get<long long>();
+        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return;
+        sayilar[i] = static_cast<int>(n);
+    }
+    const QRect alan(sayilar[0], sayilar[1], sayilar[2], sayilar[3]);
+    for (const QScreen* ekran : QGuiApplication::screens()) {
+        if (ekran->availableGeometry().intersects(alan)) {
+            setGeometry(alan);
+            return;
+        }
+    }
+}
+
+void AnaPencere::one_getir() {
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void AnaPencere::one_getir_istegi() {
+    gunluk::korumali([this] {
+        if (auto* sunucu = qobject_cast<QLocalServer*>(sender())) {
+            if (QLocalSocket* baglanti = sunucu->nextPendingConnection()) {
+                // Nothing is read: a knock is all the second start says.
+                if (baglanti->state() == QLocalSocket::UnconnectedState)
+                    baglanti->deleteLater();
+                else
+                    connect(baglanti, &QLocalSocket::disconnected, baglanti, &QObject::deleteLater);
+            }
+        }
+        ic::ana_gunluk().info("ikinci acilis: pencere one getirildi");
+        one_getir();
+    })();
+}
+
+void AnaPencere::closeEvent(QCloseEvent* olay) {
+    gunluk::korumali([this] {
+        _sepet.clear();
+        if (auto* hazirlayan = qobject_cast<HazirlamaIsi*>(_toplu_is)) hazirlayan->iptal();
+        // The opener and the preparer get a bounded wait and are then left to
+        // finish on their own, holding the detector themselves. A writer is
+        // always waited for: stopping it mid-file would leave a broken file.
+        const auto birak = [this](QThread* is) {
+            if (!is) return;
+            const bool yazan = qobject_cast<YazmaIsi*>(is) != nullptr;
+            const bool bitti = yazan ? is->wait() : is->wait(_KAPANIS_BEKLEME_MS);
+            disconnect(is, nullptr, this, nullptr);
+            if (!bitti) {
+                is->setParent(nullptr);
+                connect(is, &QThread::finished, is, &QObject::deleteLater);
+            }
+        };
+        birak(_is);
+        _is = nullptr;
+        birak(_toplu_is);
+        _toplu_is = nullptr;
+        if (!isMaximized()) {
+            const QRect g = geometry();
+            ayarlar::ata("pencere", Json::array({g.x(), g.y(), g.width(), g.height()}));
+        }
+        ayarlar::kaydet();
+        gunluk::cikis("pencere_menusu");
+    })();
+    QMainWindow::closeEvent(olay);
+}
+
+}  // namespace vesikon
