@@ -1,0 +1,777 @@
+#include "arayuz/sayfa_penceresi.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QEvent>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSpinBox>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "arayuz/orlavik_tema/orlavik_tema.h"
+#include "cekirdek/birim.h"
+#include "cekirdek/json_dosya.h"
+#include "sistem/goruntu.h"
+#include "sistem/jpeg.h"
+#include "testler/arayuz/oturum_deneme.h"
+#include "testler/arayuz/pencere_duzeni.h"
+#include "testler/arayuz/sepet_deneme.h"
+
+namespace vesikon {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Rows removed by a rebuild go at the next turn of the event loop.
+void bekleyenleri_sil() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// The window's widgets, found by what a user of assistive technology hears.
+struct Gorunum {
+    explicit Gorunum(SayfaPenceresi& pencere) : p(&pencere) {
+        bekleyenleri_sil();
+        for (auto* k : p->findChildren<QComboBox*>())
+            (k->accessibleName() == "Paper" ? kagit : dpi) = k;
+        for (auto* k : p->findChildren<QDoubleSpinBox*>())
+            (k->accessibleName() == "Width (mm)" ? en : boy) = k;
+        onizleme = p->findChild<QLabel*>("onizleme");
+        durum = p->findChild<QLabel*>("durum");
+        for (auto* k : p->findChildren<QGroupBox*>())
+            if (k->title() == "Tray") tepsi = k;
+    }
+    QPushButton* dugme(const QString& metin) const {
+        for (auto* d : p->findChildren<QPushButton*>())
+            if (d->text() == metin && !d->isHidden()) return d;
+        return nullptr;
+    }
+    // The rows' texts in order: the entry line of each row, or the empty note.
+    QStringList satirlar() const {
+        QStringList sonuc;
+        for (int i = 0; i < tepsi->layout()->count(); ++i) {
+            QWidget* w = tepsi->layout()->itemAt(i)->widget();
+            auto* etiket = qobject_cast<QLabel*>(w);
+            if (!etiket) etiket = w->findChild<QLabel*>();
+            sonuc << etiket->text();
+        }
+        return sonuc;
+    }
+    std::vector<QSpinBox*> adetler() const {
+        std::vector<QSpinBox*> sonuc;
+        for (int i = 0; i < tepsi->layout()->count(); ++i)
+            if (auto* k = tepsi->layout()->itemAt(i)->widget()->findChild<QSpinBox*>())
+                sonuc.push_back(k);
+        return sonuc;
+    }
+    std::vector<QPushButton*> kaldirlar() const {
+        std::vector<QPushButton*> sonuc;
+        for (int i = 0; i < tepsi->layout()->count(); ++i)
+            if (auto* d = tepsi->layout()->itemAt(i)->widget()->findChild<QPushButton*>())
+                sonuc.push_back(d);
+        return sonuc;
+    }
+
+    SayfaPenceresi* p;
+    QComboBox *kagit = nullptr, *dpi = nullptr;
+    QDoubleSpinBox *en = nullptr, *boy = nullptr;
+    QLabel *onizleme = nullptr, *durum = nullptr;
+    QGroupBox* tepsi = nullptr;
+};
+
+void kagit_sec(Gorunum& g, const QString& kod) { g.kagit->setCurrentIndex(g.kagit->findData(kod)); }
+
+using SayfaPenceresiTesti = test::PencereTesti;
+
+TEST_F(SayfaPenceresiTesti, BosSepetleAcilis) {
+    Sepet sepet;
+    SayfaPenceresi p(sepet, 300);
+    Gorunum g(p);
+    ASSERT_TRUE(g.kagit && g.dpi && g.en && g.boy && g.onizleme && g.durum && g.tepsi);
+    EXPECT_EQ(p.windowTitle(), "Sheet layout");
+    EXPECT_FALSE(p.windowFlags() & Qt::WindowContextHelpButtonHint);
+    EXPECT_EQ(g.onizleme->accessibleName(), "Sheet preview");
+    EXPECT_EQ(g.onizleme->size(), QSize(ONIZLEME_KENARI, ONIZLEME_KENARI));
+
+    const QStringList kodlar{"10x15", "13x18", "a4", "letter", "ozel"};
+    const QStringList adlar{"10×15 cm", "13×18 cm", "A4", "Letter", "Custom size"};
+    ASSERT_EQ(g.kagit->count(), kodlar.size());
+    for (int i = 0; i < kodlar.size(); ++i) {
+        EXPECT_EQ(g.kagit->itemData(i).toString(), kodlar[i]);
+        EXPECT_EQ(g.kagit->itemText(i), adlar[i]);
+    }
+    EXPECT_EQ(g.kagit->currentIndex(), 0);
+    EXPECT_EQ(p.kagit(), (Kagit{150.0, 100.0}));
+    for (auto [kutu, deger] : {std::pair{g.en, 150.0}, std::pair{g.boy, 100.0}}) {
+        EXPECT_EQ(kutu->value(), deger);
+        EXPECT_FALSE(kutu->isEnabled());
+        EXPECT_EQ(kutu->decimals(), 1);
+        EXPECT_TRUE(kutu->suffix().isEmpty());
+    }
+    EXPECT_EQ(g.dpi->itemText(0), "300 dpi");
+    EXPECT_EQ(g.dpi->itemText(1), "600 dpi");
+
+    EXPECT_EQ(g.satirlar(),
+              QStringList{"The tray is empty. Frame a photo in the main window and add "
+                          "it with Add open photo."});
+    EXPECT_TRUE(g.durum->text().isEmpty());
+    EXPECT_TRUE(g.onizleme->pixmap().isNull());
+    for (const char* ad : {"Add open photo", "Empty tray", "Save JPEG", "Save PDF"}) {
+        ASSERT_TRUE(g.dugme(ad)) << ad;
+        EXPECT_FALSE(g.dugme(ad)->isEnabled()) << ad;
+    }
+    EXPECT_TRUE(g.dugme("Close")->isEnabled());
+    EXPECT_TRUE(qobject_cast<orlavik_tema::BirincilDugme*>(g.dugme("Save JPEG")));
+    EXPECT_FALSE(p.yerlesim());
+    EXPECT_FALSE(p.sayfa_goruntusu(300));
+}
+
+TEST_F(SayfaPenceresiTesti, CozunurlukAcilistaVerilenden) {
+    Sepet sepet;
+    for (const auto [verilen, secilen] : {std::pair{300, 300}, {600, 600}, {450, 300}}) {
+        SayfaPenceresi p(sepet, verilen);
+        EXPECT_EQ(p.dpi(), secilen) << verilen;
+    }
+}
+
+TEST_F(SayfaPenceresiTesti, OzelBoyutPencereAcikKenSaklanir) {
+    Sepet sepet;
+    {
+        SayfaPenceresi p(sepet, 300);
+        Gorunum g(p);
+        kagit_sec(g, "ozel");
+        EXPECT_TRUE(g.en->isEnabled() && g.boy->isEnabled());
+        EXPECT_EQ(p.kagit(), (Kagit{100.0, 148.0}));
+        g.en->setValue(120.0);
+        g.boy->setValue(180.0);
+        EXPECT_EQ(p.kagit(), (Kagit{120.0, 180.0}));
+        kagit_sec(g, "a4");
+        EXPECT_FALSE(g.en->isEnabled());
+        EXPECT_EQ(g.en->value(), 210.0);
+        EXPECT_EQ(p.kagit(), (Kagit{210.0, 297.0}));
+        kagit_sec(g, "ozel");
+        EXPECT_EQ(p.kagit(), (Kagit{120.0, 180.0}));
+
+        // What the boxes take: the custom paper's bounds, one decimal.
+        for (const auto [verilen, alinan] :
+             {std::pair{40.0, 50.0}, {600.0, 500.0}, {123.45, 123.5}, {50.0, 50.0}}) {
+            g.boy->setValue(verilen);
+            EXPECT_EQ(p.kagit().yukseklik_mm, alinan) << verilen;
+        }
+    }
+    SayfaPenceresi p(sepet, 300);
+    Gorunum g(p);
+    kagit_sec(g, "ozel");
+    EXPECT_EQ(p.kagit(), (Kagit{100.0, 148.0}));
+}
+
+TEST_F(SayfaPenceresiTesti, KagitSecKodVeBoyutla) {
+    Sepet sepet;
+    SayfaPenceresi p(sepet, 300);
+    Gorunum g(p);
+    p.kagit_sec("ozel", 120.0, 180.0);
+    EXPECT_EQ(p.kagit(), (Kagit{120.0, 180.0}));
+    p.kagit_sec("ozel", 40.0, 180.0);
+    EXPECT_EQ(p.kagit(), (Kagit{50.0, 180.0}));
+
+    // A named paper keeps its size; the values only stand in the boxes.
+    p.kagit_sec("a4", 120.0, 180.0);
+    EXPECT_EQ(p.kagit(), (Kagit{210.0, 297.0}));
+    EXPECT_EQ(g.en->value(), 120.0);
+    EXPECT_EQ(g.boy->value(), 180.0);
+    EXPECT_FALSE(g.en->isEnabled());
+
+    p.kagit_sec("letter");
+    EXPECT_EQ(p.kagit(), (Kagit{215.9, 279.4}));
+    EXPECT_THROW(p.kagit_sec("A5"), GecersizDeger);
+    EXPECT_EQ(p.kagit(), (Kagit{215.9, 279.4}));
+}
+
+// The add button appends through the main window's callback; rows, status and
+// preview follow, and the window works on the caller's own list.
+TEST_F(SayfaPenceresiTesti, AcikFotografiEkle) {
+    Sepet sepet;
+    int cagri = 0;
+    SayfaPenceresi p(sepet, 300, [&] {
+        ++cagri;
+        sepet.push_back(deneme::sepet_ogesi());
+    });
+    Gorunum g(p);
+    QPushButton* ekle = g.dugme("Add open photo");
+    ASSERT_TRUE(ekle && ekle->isEnabled());
+    ekle->click();
+    ekle->click();
+    g = Gorunum(p);
+    EXPECT_EQ(cagri, 2);
+    ASSERT_EQ(sepet.size(), 2u);
+    EXPECT_NE(sepet[0], sepet[1]);
+    EXPECT_EQ(g.satirlar(), (QStringList{"1. Test 35 × 45 mm", "2. Test 35 × 45 mm"}));
+    const auto adetler = g.adetler();
+    ASSERT_EQ(adetler.size(), 2u);
+    EXPECT_EQ(adetler[0]->accessibleName(), "Copies of Test 35 × 45 mm");
+    EXPECT_EQ(g.kaldirlar()[1]->accessibleName(), "Remove Test 35 × 45 mm");
+    EXPECT_EQ(adetler[0]->maximum(), 4);
+
+    adetler[1]->setValue(2);
+    EXPECT_EQ(sepet[1]->adet, 2);
+    EXPECT_EQ(sepet[0]->adet, 1);
+    EXPECT_EQ(g.durum->text(), "3 photos fit on a 150 × 100 mm sheet.");
+    for (const char* ad : {"Empty tray", "Save JPEG", "Save PDF"})
+        EXPECT_TRUE(g.dugme(ad)->isEnabled()) << ad;
+
+    // The preview: the sheet fitted into the square, framed in the muted
+    // text colour.
+    const QImage resim = g.onizleme->pixmap().toImage();
+    EXPECT_EQ(resim.size(), QSize(320, 213));
+    const QColor cerceve(QString(orlavik_tema::etkin_belirtecler().metin_soluk));
+    for (const QPoint nokta : {QPoint(0, 0), QPoint(319, 212), QPoint(200, 0), QPoint(0, 100)})
+        EXPECT_EQ(resim.pixelColor(nokta), cerceve) << nokta.x() << "," << nokta.y();
+    EXPECT_EQ(resim.pixelColor(3, 3), QColor(Qt::white));
+}
+
+TEST_F(SayfaPenceresiTesti, EklemeOlmadanDugmeKapali) {
+    Sepet sepet{deneme::sepet_ogesi()};
+    SayfaPenceresi p(sepet, 300);
+    Gorunum g(p);
+    EXPECT_FALSE(g.dugme("Add open photo")->isEnabled());
+    g.adetler()[0]->setValue(2);
+    p.kagit_sec("a4");
+    EXPECT_FALSE(g.dugme("Add open photo")->isEnabled());
+}
+
+TEST_F(SayfaPenceresiTesti, AdetAtaSatirAraligina) {
+    Sepet sepet{deneme::sepet_ogesi(), deneme::duz_oge(120, 120, "Large")};
+    SayfaPenceresi p(sepet, 300);
+    Gorunum g(p);
+    struct Durum {
+        int sira, verilen, kalan;
+    };
+    for (const Durum d : {Durum{0, 0, 1}, Durum{0, 1000, 4}, Durum{0, 3, 3}, Durum{1, 5, 1}}) {
+        p.adet_ata(d.sira, d.verilen);
+        EXPECT_EQ(sepet[static_cast<std::size_t>(d.sira)]->adet, d.kalan) << d.verilen;
+    }
+    // The large size fits 10x15 not even once: a box of 1 to 1, and no sheet.
+    g = Gorunum(p);
+    EXPECT_EQ(g.adetler()[1]->maximum(), 1);
+    EXPECT_FALSE(p.yerlesim());
+    EXPECT_EQ(g.durum->text(),
+              "The photos do not fit on this paper. Lower a count or choose larger paper.");
+    EXPECT_TRUE(g.onizleme->pixmap().isNull());
+    EXPECT_FALSE(g.dugme("Save JPEG")->isEnabled());
+    EXPECT_FALSE(g.dugme("Save PDF")->isEnabled());
+    EXPECT_TRUE(g.dugme("Empty tray")->isEnabled());
+}
+
+// A paper change keeps each box's range until the rows are rebuilt; a count
+// the new paper cannot hold stays, and the sheet is then reported as too full.
+TEST_F(SayfaPenceresiTesti, KagitDegisinceAralikYenidenKurulanaDek) {
+    Sepet sepet{deneme::sepet_ogesi()};
+    SayfaPenceresi p(sepet, 300, [&] { sepet.push_back(deneme::duz_oge(35, 45)); });
+    Gorunum g(p);
+    EXPECT_EQ(g.adetler()[0]->maximum(), 4);
+    kagit_sec(g, "a4");
+    EXPECT_EQ(g.adetler()[0]->maximum(), 4);
+    g.dugme("Add open photo")->click();
+    g = Gorunum(p);
+    const int a4 = g.adetler()[0]->maximum();
+    EXPECT_GT(a4, 4);
+    g.adetler()[0]->setValue(6);
+    ASSERT_TRUE(p.yerlesim());
+    EXPECT_EQ(p.yerlesim()->kutular.size(), 7u);
+
+    kagit_sec(g, "10x15");
+    EXPECT_EQ(sepet[0]->adet, 6);
+    EXPECT_FALSE(p.yerlesim());
+    EXPECT_EQ(g.durum->text(),
+              "The photos do not fit on this paper. Lower a count or choose larger paper.");
+    EXPECT_FALSE(g.dugme("Save JPEG")->isEnabled());
+    kagit_sec(g, "a4");
+    EXPECT_TRUE(g.dugme("Save JPEG")->isEnabled());
+}
+
+TEST_F(SayfaPenceresiTesti, KaldirVeBosalt) {
+    Sepet sepet{deneme::duz_oge(35, 45, "A"), deneme::duz_oge(35, 45, "B"),
+                deneme::duz_oge(35, 45, "C")};
+    const auto c = sepet[2];
+    Sepet ana = sepet;  // what the main window would see of the entries
+    SayfaPenceresi p(sepet, 300);
+    Gorunum g(p);
+    g.kaldirlar()[1]->click();
+    g = Gorunum(p);
+    EXPECT_EQ(g.satirlar(), (QStringList{"1. A", "2. C"}));
+    ASSERT_EQ(sepet.size(), 2u);
+    EXPECT_EQ(sepet[1], c);
+
+    // Each remaining button removes the entry its row shows.
+    g.kaldirlar()[1]->click();
+    g = Gorunum(p);
+    EXPECT_EQ(g.satirlar(), QStringList{"1. A"});
+    g.kaldirlar()[0]->click();
+    g = Gorunum(p);
+    EXPECT_TRUE(sepet.empty());
+    EXPECT_EQ(g.satirlar().size(), 1);
+    EXPECT_TRUE(g.satirlar()[0].startsWith("The tray is empty"));
+    EXPECT_TRUE(g.durum->text().isEmpty());
+    EXPECT_FALSE(g.dugme("Empty tray")->isEnabled());
+
+    sepet = ana;
+    p.adet_ata(0, 2);  // any rebuild shows the list as it is now
+    g = Gorunum(p);
+    EXPECT_EQ(g.satirlar().size(), 3);
+    g.dugme("Empty tray")->click();
+    g = Gorunum(p);
+    EXPECT_TRUE(sepet.empty());
+    EXPECT_TRUE(g.satirlar()[0].startsWith("The tray is empty"));
+    EXPECT_FALSE(g.dugme("Save JPEG")->isEnabled());
+    p.bosalt();
+    EXPECT_TRUE(Gorunum(p).satirlar()[0].startsWith("The tray is empty"));
+}
+
+// Counts survive the window: a reopened window shows them, lowered to what
+// the 10x15 paper it opens with can hold.
+TEST_F(SayfaPenceresiTesti, AdetlerPencereyiAsar) {
+    Sepet sepet{deneme::duz_oge(35, 45, "A"), deneme::duz_oge(35, 45, "B")};
+    {
+        SayfaPenceresi p(sepet, 300);
+        p.kagit_sec("a4");
+        p.adet_ata(0, 8);
+        p.adet_ata(1, 2);
+        EXPECT_EQ(sepet[0]->adet, 8);
+    }
+    SayfaPenceresi p(sepet, 300);
+    EXPECT_EQ(sepet[0]->adet, 4);
+    EXPECT_EQ(sepet[1]->adet, 2);
+    const auto adetler = Gorunum(p).adetler();
+    EXPECT_EQ(adetler[0]->value(), 4);
+    EXPECT_EQ(adetler[1]->value(), 2);
+}
+
+// Enter typed into a copies box must neither add nor remove an entry, nor
+// start a save: no push button of the window answers it.
+TEST_F(SayfaPenceresiTesti, AdetKutusundaEnterDugmeyeBasmaz) {
+    Sepet sepet{deneme::sepet_ogesi(), deneme::sepet_ogesi()};
+    int ekleme = 0;
+    SayfaPenceresi p(sepet, 300, [&] { ++ekleme; });
+    p.show();
+    Gorunum g(p);
+    for (auto* d : p.findChildren<QPushButton*>()) {
+        EXPECT_FALSE(d->isDefault()) << d->text().toStdString();
+        EXPECT_FALSE(d->autoDefault()) << d->text().toStdString();
+    }
+    QSpinBox* kutu = g.adetler()[1];
+    kutu->setFocus();
+    for (const int tus : {Qt::Key_Return, Qt::Key_Enter}) {
+        QKeyEvent basma(QEvent::KeyPress, tus, Qt::NoModifier);
+        QKeyEvent birakma(QEvent::KeyRelease, tus, Qt::NoModifier);
+        QApplication::sendEvent(kutu, &basma);
+        QApplication::sendEvent(kutu, &birakma);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sepet.size(), 2u);
+    EXPECT_EQ(ekleme, 0);
+    EXPECT_TRUE(p.isVisible());
+    EXPECT_FALSE(QApplication::activeModalWidget() && QApplication::activeModalWidget() != &p);
+}
+
+TEST_F(SayfaPenceresiTesti, DurumSayilariYerelAyarla) {
+    deneme::dil_kur("tr");
+    Sepet sepet{deneme::duz_oge(35, 45)};
+    SayfaPenceresi p(sepet, 300);
+    p.kagit_sec("letter");
+    const QString durum = Gorunum(p).durum->text();
+    EXPECT_TRUE(durum.contains("215,9 × 279,4")) << durum.toStdString();
+}
+
+// --- Saving -----------------------------------------------------------------
+
+// Answers the modal windows of one save in order: each step is registered
+// before the previous one acts, so it waits for the next window.
+using Adim = std::function<void(QWidget*)>;
+void sirayla(std::vector<Adim> adimlar, std::size_t i = 0) {
+    if (i >= adimlar.size()) return;
+    test::modal_yanitla([adimlar, i](QWidget* w) {
+        sirayla(adimlar, i + 1);
+        adimlar[i](w);
+    });
+}
+
+// The warnings question: its sections are kept, then `dugme` is pressed
+// ("Escape" presses the Escape key).
+Adim soru(const QString& dugme, QString* bilgi = nullptr) {
+    return [=](QWidget* w) {
+        auto* kutu = qobject_cast<QMessageBox*>(w);
+        if (!kutu) {
+            ADD_FAILURE() << "expected the warnings question";
+            qobject_cast<QDialog*>(w)->reject();
+            return;
+        }
+        EXPECT_EQ(kutu->windowTitle(), "Vesikon");
+        EXPECT_EQ(kutu->icon(), QMessageBox::Warning);
+        EXPECT_EQ(kutu->text(), "Please check the following before saving.");
+        EXPECT_EQ(kutu->defaultButton()->text(), "Back");
+        EXPECT_EQ(kutu->escapeButton()->text(), "Back");
+        if (bilgi) *bilgi = kutu->informativeText();
+        // Template names may be the user's own: never markup.
+        auto* bilgi_etiketi = kutu->findChild<QLabel*>("qt_msgbox_informativelabel");
+        EXPECT_TRUE(bilgi_etiketi && bilgi_etiketi->textFormat() == Qt::PlainText);
+        if (dugme == "Escape") {
+            QKeyEvent tus(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(kutu, &tus);
+        } else {
+            test::dugmeye_bas(kutu, dugme);
+        }
+    };
+}
+
+struct DosyaSorusu {
+    QString baslik, ad, suzgec;
+};
+
+// The file dialog: answered with `hedef`, or cancelled without one.
+Adim dosya(std::optional<fs::path> hedef, DosyaSorusu* kayit = nullptr) {
+    return [=](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        if (!d) {
+            ADD_FAILURE() << "expected the file dialog";
+            qobject_cast<QDialog*>(w)->reject();
+            return;
+        }
+        if (kayit) {
+            const fs::path secili = d->selectedFiles().value(0).toStdString();
+            *kayit = {d->windowTitle(), QString::fromStdString(secili.filename().string()),
+                      d->selectedNameFilter()};
+        }
+        if (!hedef) return d->reject();
+        // Typed, as a user would: a selection in the list would race with
+        // the folder's loading.
+        d->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(hedef->string()));
+        static_cast<QDialog*>(d)->accept();  // public as a dialog, protected here
+    };
+}
+
+// The file dialog's own question before it replaces a file.
+Adim degistir() {
+    return [](QWidget* w) {
+        auto* kutu = qobject_cast<QMessageBox*>(w);
+        ASSERT_TRUE(kutu);
+        kutu->button(QMessageBox::Yes)->click();
+    };
+}
+
+// The warning box of a failed save.
+Adim hata_kutusu(QString* metin) {
+    return [=](QWidget* w) {
+        auto* kutu = qobject_cast<QMessageBox*>(w);
+        ASSERT_TRUE(kutu);
+        EXPECT_EQ(kutu->windowTitle(), "Vesikon");
+        EXPECT_EQ(kutu->buttons().size(), 1);
+        *metin = kutu->text();
+        kutu->buttons()[0]->click();
+    };
+}
+
+std::vector<std::string> sayfa_satirlari() {
+    std::vector<std::string> sonuc;
+    for (const std::string& s : deneme::gunluk_satirlari())
+        if (s.find("vesikon.arayuz.sayfa_penceresi") != std::string::npos) sonuc.push_back(s);
+    return sonuc;
+}
+
+bool biter(const std::string& s, const std::string& son) {
+    return s.size() >= son.size() && s.compare(s.size() - son.size(), son.size(), son) == 0;
+}
+
+// (density unit, x density, y density) of a JFIF file.
+std::tuple<int, int, int> jfif_yogunlugu(const std::string& v) {
+    EXPECT_EQ(v.substr(6, 5), std::string("JFIF\0", 5));
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(v[i]); };
+    return {b(13), b(14) << 8 | b(15), b(16) << 8 | b(17)};
+}
+
+std::string komut(const std::string& satir) {
+    std::string cikti;
+    FILE* boru = popen(satir.c_str(), "r");
+    char parca[512];
+    while (fgets(parca, sizeof parca, boru)) cikti += parca;
+    EXPECT_EQ(pclose(boru), 0) << satir;
+    return cikti;
+}
+
+class SayfaKaydetTesti : public test::PencereTesti {
+protected:
+    void SetUp() override {
+        PencereTesti::SetUp();
+        deneme::gunluk_hazirla();
+        klasor = deneme::test_klasoru();
+    }
+    fs::path klasor;
+};
+
+TEST_F(SayfaKaydetTesti, JpegSoruOlmadanVeCozunurlugunde) {
+    deneme::OgeTarifi buyuk;
+    buyuk.olcu = deneme::boyut("buyuk", 50.0, 60.0);
+    buyuk.ad = "Test 50 × 60 mm";
+    Sepet sepet{deneme::sepet_ogesi(), deneme::sepet_ogesi(buyuk)};
+    SayfaPenceresi p(sepet, 300);
+    Gorunum g(p);
+    p.kagit_sec("a4");
+    p.adet_ata(0, 3);
+    const Sayfa sayfa = *p.yerlesim();
+    const QString durum = g.durum->text();
+    const QSize onizleme = g.onizleme->pixmap().size();
+
+    for (const int dpi : COZUNURLUKLER) {
+        SCOPED_TRACE(dpi);
+        g.dpi->setCurrentIndex(g.dpi->findData(dpi));
+        const fs::path hedef = klasor / ("sayfa-" + std::to_string(dpi) + ".jpg");
+        DosyaSorusu soru_;
+        sirayla({dosya(hedef, &soru_)});
+        g.dugme("Save JPEG")->click();
+        EXPECT_EQ(soru_.baslik, "Save print sheet");
+        EXPECT_EQ(soru_.ad, "vesikon-sayfa.jpg");
+        EXPECT_EQ(soru_.suzgec, "JPEG images (*.jpg *.jpeg)");
+
+        ASSERT_TRUE(fs::exists(hedef));
+        const cv::Mat resim = oku(hedef);
+        EXPECT_EQ(resim.cols, mm_px(sayfa.genislik_mm, dpi));
+        EXPECT_EQ(resim.rows, mm_px(sayfa.yukseklik_mm, dpi));
+        EXPECT_EQ(jfif_yogunlugu(dosya_oku(hedef)), std::make_tuple(1, dpi, dpi));
+        ASSERT_FALSE(sayfa_satirlari().empty());
+        EXPECT_TRUE(biter(sayfa_satirlari().back(),
+                          "sayfa kaydedildi: jpg, 4 kutu, dpi=" + std::to_string(dpi)))
+            << sayfa_satirlari().back();
+        // Nothing else changes, and the preview stays drawn at 300 dpi.
+        EXPECT_EQ(g.durum->text(), durum);
+        EXPECT_EQ(g.onizleme->pixmap().size(), onizleme);
+        EXPECT_EQ(sepet.size(), 2u);
+    }
+}
+
+// One JPEG per entry, not per copy, at the chosen resolution; the page is
+// the laid-out sheet in points.
+TEST_F(SayfaKaydetTesti, PdfSayfaVeFotograflar) {
+    deneme::OgeTarifi buyuk;
+    buyuk.olcu = deneme::boyut("buyuk", 50.0, 60.0);
+    Sepet sepet{deneme::sepet_ogesi(), deneme::sepet_ogesi(buyuk)};
+    SayfaPenceresi p(sepet, 600);
+    p.kagit_sec("13x18");
+    p.adet_ata(0, 2);
+    const Sayfa sayfa = *p.yerlesim();
+    const fs::path hedef = klasor / "sayfa.PDF";
+    DosyaSorusu soru_;
+    sirayla({dosya(hedef, &soru_)});
+    p.pdf_kaydet();
+    EXPECT_EQ(soru_.ad, "vesikon-sayfa.pdf");
+    EXPECT_EQ(soru_.suzgec, "PDF documents (*.pdf)");
+    ASSERT_TRUE(fs::exists(hedef));
+    EXPECT_TRUE(biter(sayfa_satirlari().back(), "sayfa kaydedildi: pdf, 3 kutu, dpi=600"));
+
+    const std::string bilgi = komut("pdfinfo '" + hedef.string() + "'");
+    int sayfa_sayisi = 0;
+    double en_pt = 0, boy_pt = 0;
+    std::istringstream satirlar(bilgi);
+    for (std::string s; std::getline(satirlar, s);) {
+        std::sscanf(s.c_str(), "Pages: %d", &sayfa_sayisi);
+        std::sscanf(s.c_str(), "Page size: %lf x %lf", &en_pt, &boy_pt);
+    }
+    EXPECT_EQ(sayfa_sayisi, 1) << bilgi;
+    EXPECT_NEAR(en_pt, sayfa.genislik_mm / 25.4 * 72.0, 0.01) << bilgi;
+    EXPECT_NEAR(boy_pt, sayfa.yukseklik_mm / 25.4 * 72.0, 0.01) << bilgi;
+
+    // One line per box drawn; the two entries' images are two objects, each
+    // the very JPEG a single save of that photo would write.
+    std::set<std::pair<int, int>> olculer;
+    std::set<std::string> nesneler;
+    int kutu = 0;
+    std::istringstream liste(komut("pdfimages -list '" + hedef.string() + "'"));
+    std::string satir;
+    std::getline(liste, satir);
+    std::getline(liste, satir);
+    while (std::getline(liste, satir)) {
+        std::istringstream s(satir);
+        std::string sayfa_no, sira, tur, en, boy, renk, kanal, bit, kodlama, ara, nesne, kusak,
+            xppi, yppi;
+        s >> sayfa_no >> sira >> tur >> en >> boy >> renk >> kanal >> bit >> kodlama >> ara >>
+            nesne >> kusak >> xppi >> yppi;
+        EXPECT_EQ(kodlama, "jpeg");
+        EXPECT_EQ(xppi + " " + yppi, "600 600");
+        olculer.insert({std::stoi(en), std::stoi(boy)});
+        nesneler.insert(nesne);
+        ++kutu;
+    }
+    EXPECT_EQ(kutu, 3);
+    EXPECT_EQ(nesneler.size(), 2u);
+    EXPECT_EQ(olculer, (std::set<std::pair<int, int>>{{mm_px(35, 600), mm_px(45, 600)},
+                                                      {mm_px(50, 600), mm_px(60, 600)}}));
+    komut("pdfimages -j '" + hedef.string() + "' '" + (klasor / "foto").string() + "'");
+    std::set<std::string> gomulu;
+    for (const auto& e : fs::directory_iterator(klasor))
+        if (e.path().extension() == ".jpg") gomulu.insert(dosya_oku(e.path()));
+    EXPECT_EQ(gomulu, (std::set<std::string>{jpg_kodla(sepet[0]->fotolar.at(600), 600),
+                                             jpg_kodla(sepet[1]->fotolar.at(600), 600)}));
+}
+
+// Who is listed at which resolution, numbered by tray position; conditions
+// once per template, from its last entry, after the people.
+TEST_F(SayfaKaydetTesti, UyariSorusununBolumleri) {
+    deneme::OgeTarifi a, b, c;
+    a.ad = "X photo";
+    a.olcu = deneme::boyut("x", 35, 45);
+    a.sart = {"X first says", "• “one”"};
+    b.ad = "Y photo";
+    b.olcu = deneme::boyut("y", 35, 45);
+    b.uyarilar = {{300, {}}, {600, {"Too few pixels."}}};
+    b.sart = {"• “Y rule”"};
+    c.ad = "X <b>again</b>";
+    c.olcu = deneme::boyut("x", 35, 45);
+    c.sart = {"X last says", "• “two”"};
+    Sepet sepet{deneme::sepet_ogesi(a), deneme::sepet_ogesi(b), deneme::sepet_ogesi(c)};
+    SayfaPenceresi p(sepet, 600);
+    p.kagit_sec("a4");
+
+    QString bilgi;
+    sirayla({soru("Save anyway", &bilgi), dosya(std::nullopt)});
+    p.jpg_kaydet();
+    EXPECT_EQ(bilgi,
+              "Photo 2 (Y photo):\n• Too few pixels.\n\n"
+              "Conditions of use of X <b>again</b>:\nX last says\n• “two”\n\n"
+              "Conditions of use of Y photo:\n• “Y rule”");
+    for (const auto& e : sepet) EXPECT_TRUE(e->sart_onayli);
+    // Accepted conditions stay accepted after a cancelled file dialog; with
+    // no warning at 300 dpi the file dialog comes at once.
+    Gorunum g(p);
+    g.dpi->setCurrentIndex(0);
+    sirayla({dosya(std::nullopt)});
+    p.jpg_kaydet();
+
+    // At 600 dpi the person's warning asks again, with every condition.
+    g.dpi->setCurrentIndex(1);
+    sirayla({soru("Back", &bilgi)});
+    p.pdf_kaydet();
+    EXPECT_TRUE(bilgi.startsWith("Photo 2 (Y photo):"));
+    EXPECT_TRUE(bilgi.contains("Conditions of use of Y photo"));
+}
+
+TEST_F(SayfaKaydetTesti, KosulluGirisYeniOgeyleYenidenSorulur) {
+    deneme::OgeTarifi x;
+    x.olcu = deneme::boyut("x", 35, 45);
+    x.ad = "X";
+    x.sart = {"• “rule”"};
+    Sepet sepet{deneme::sepet_ogesi(x), deneme::sepet_ogesi(x)};
+    SayfaPenceresi p(sepet, 300, [&] { sepet.push_back(deneme::sepet_ogesi(x)); });
+    const std::size_t satir_sayisi = sayfa_satirlari().size();
+
+    // Back and Escape: nothing accepted, nothing written or logged.
+    for (const char* yanit : {"Back", "Escape"}) {
+        QString bilgi;
+        sirayla({soru(yanit, &bilgi)});
+        p.jpg_kaydet();
+        EXPECT_EQ(bilgi, "Conditions of use of X:\n• “rule”") << yanit;
+        EXPECT_FALSE(sepet[0]->sart_onayli || sepet[1]->sart_onayli) << yanit;
+    }
+    EXPECT_EQ(sayfa_satirlari().size(), satir_sayisi);
+    EXPECT_TRUE(fs::is_empty(klasor));
+
+    const fs::path hedef = klasor / "sayfa.jpg";
+    sirayla({soru("Save anyway"), dosya(hedef)});
+    p.jpg_kaydet();
+    EXPECT_TRUE(sepet[0]->sart_onayli && sepet[1]->sart_onayli);
+    EXPECT_TRUE(fs::exists(hedef));
+
+    Gorunum(p).dugme("Add open photo")->click();
+    ASSERT_EQ(sepet.size(), 3u);
+    EXPECT_FALSE(sepet[2]->sart_onayli);
+    sirayla({soru("Save anyway"), dosya(std::nullopt)});
+    p.jpg_kaydet();
+    for (const auto& e : sepet) EXPECT_TRUE(e->sart_onayli);
+}
+
+// A source photo is refused whatever its extension, before the extension
+// test, and stays byte for byte as it was.
+TEST_F(SayfaKaydetTesti, KaynakFotografinUzerineYazilmaz) {
+    const fs::path kaynak = klasor / "portrait.png";
+    fs::copy_file(deneme::OBAMA, kaynak);
+    const std::string once = dosya_oku(kaynak);
+    deneme::OgeTarifi t;
+    t.kaynak = kaynak;
+    Sepet sepet{deneme::duz_oge(35, 45), deneme::sepet_ogesi(t)};
+    SayfaPenceresi p(sepet, 300);
+
+    for (auto yaz : {&SayfaPenceresi::jpg_yaz, &SayfaPenceresi::pdf_yaz}) {
+        try {
+            (p.*yaz)(kaynak);
+            ADD_FAILURE() << "written over the source";
+        } catch (const GoruntuHatasi& h) {
+            EXPECT_EQ(h.kod(), "ozgun_dosya");
+        }
+    }
+    // Through the window, as a user would: the dialog's replace question is
+    // answered yes, and the save is still refused.
+    QString metin;
+    sirayla({dosya(kaynak), degistir(), hata_kutusu(&metin)});
+    p.jpg_kaydet();
+    EXPECT_EQ(metin, "An opened photo is never overwritten. Choose another file name.");
+    EXPECT_TRUE(biter(sayfa_satirlari().back(), "sayfa kaydedilemedi: ozgun_dosya"));
+    EXPECT_EQ(dosya_oku(kaynak), once);
+    EXPECT_EQ(std::distance(fs::directory_iterator(klasor), fs::directory_iterator()), 1);
+}
+
+TEST_F(SayfaKaydetTesti, YazilamayanHedefler) {
+    Sepet sepet{deneme::duz_oge(35, 45)};
+    SayfaPenceresi p(sepet, 300);
+    struct Durum {
+        void (SayfaPenceresi::*kaydet)();
+        const char* ad;
+        std::string kod;
+        QString metin;
+    };
+    for (const Durum& d : {Durum{&SayfaPenceresi::jpg_kaydet, "sayfa.png", "uzanti",
+                                 "The file name must end in .jpg or .jpeg."},
+                           Durum{&SayfaPenceresi::pdf_kaydet, "sayfa.jpg", "uzanti_pdf",
+                                 "The file name must end in .pdf."}}) {
+        SCOPED_TRACE(d.kod);
+        QString metin;
+        sirayla({dosya(klasor / d.ad), hata_kutusu(&metin)});
+        (p.*d.kaydet)();
+        EXPECT_EQ(metin, d.metin);
+        EXPECT_TRUE(biter(sayfa_satirlari().back(), "sayfa kaydedilemedi: " + d.kod));
+    }
+    EXPECT_TRUE(fs::is_empty(klasor));
+
+    // A folder in the target's place: the write fails and leaves no file,
+    // finished or not, beside it or in it.
+    for (const auto& [yaz, ad] : {std::pair{&SayfaPenceresi::jpg_yaz, "klasor.jpg"},
+                                  std::pair{&SayfaPenceresi::pdf_yaz, "klasor.pdf"}}) {
+        fs::create_directory(klasor / ad);
+        try {
+            (p.*yaz)(klasor / ad);
+            ADD_FAILURE() << "written in place of a folder";
+        } catch (const GoruntuHatasi& h) {
+            EXPECT_EQ(h.kod(), "yazilamadi");
+        }
+        EXPECT_TRUE(fs::is_empty(klasor / ad));
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(klasor), fs::directory_iterator()), 2);
+}
+
+}  // namespace
+}  // namespace vesikon
