@@ -1,0 +1,183 @@
+// Shared pieces of the main window tests: a fresh settings file for every
+// test, one face detector for the whole test program, scratch copies of the
+// sample photos inside the build folder, waiting for the window's workers,
+// and answers for its file dialogs.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QString>
+#include <QThread>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <opencv2/imgcodecs.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "arayuz/ana_pencere.h"
+#include "cekirdek/kok.h"
+#include "kabuk/ayarlar.h"
+#include "kabuk/yollar.h"
+#include "sistem/algilama.h"
+#include "sistem/goruntu.h"
+#include "testler/arayuz/oturum_deneme.h"
+#include "testler/arayuz/pencere_duzeni.h"
+
+namespace vesikon::test {
+
+namespace fs = std::filesystem;
+
+inline const fs::path ORNEKLER = VESIKON_ORNEKLER;
+
+// Whether the face models are there; tests that need faces skip without.
+inline bool modeller_var() { return fs::is_regular_file(MODELLER / BULUCU); }
+
+#define ANA_MODELLER_GEREKIR()            \
+    if (!::vesikon::test::modeller_var()) \
+    GTEST_SKIP() << "modeller yok: yuz gerektiren test atlandi"
+
+// One detector for every window of the test program: loading takes a moment.
+inline std::shared_ptr<AlgilayiciTutucu> ortak_tutucu() {
+    static const auto tutucu = std::make_shared<AlgilayiciTutucu>();
+    return tutucu;
+}
+
+// Runs the event loop until `kosul` holds; false after `ms`.
+inline bool bekle(const std::function<bool()>& kosul, int ms = 60000) {
+    QElapsedTimer sure;
+    sure.start();
+    while (!kosul()) {
+        if (sure.elapsed() > ms) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+inline std::string dosya_baytlari(const fs::path& yol) {
+    std::ifstream akis(yol, std::ios::binary);
+    std::stringstream tampon;
+    tampon << akis.rdbuf();
+    return tampon.str();
+}
+
+inline void dosya_yaz(const fs::path& yol, const std::string& veri) {
+    std::ofstream(yol, std::ios::binary) << veri;
+}
+
+// A plain photo without a face.
+inline fs::path yuzsuz_foto(const fs::path& klasor) {
+    const fs::path yol = klasor / "duz.png";
+    cv::imwrite(yol.string(), cv::Mat(600, 450, CV_8UC3, cv::Scalar(200, 205, 210)));
+    return yol;
+}
+
+// Answers a file dialog with `yol`: it is chosen and the dialog accepted.
+inline void dosya_sec(QWidget* modal, const fs::path& yol) {
+    auto* pencere = qobject_cast<QFileDialog*>(modal);
+    ASSERT_TRUE(pencere) << "no file dialog";
+    pencere->selectFile(goruntu_ic::qt_yolu(yol));
+    static_cast<QDialog*>(pencere)->accept();  // public there, protected here
+}
+
+// The text of a message box, after the next modal window was answered with
+// the button whose text is `dugme` (OK when empty).
+struct KutuYanit {
+    QString metin;
+    QString ek_metin;
+    Qt::TextFormat bicim = Qt::AutoText;
+    bool goruldu = false;
+};
+
+inline std::shared_ptr<KutuYanit> kutuyu_yanitla(const QString& dugme = {}) {
+    auto yanit = std::make_shared<KutuYanit>();
+    modal_yanitla([yanit, dugme](QWidget* modal) {
+        auto* kutu = qobject_cast<QMessageBox*>(modal);
+        if (!kutu) {
+            ADD_FAILURE() << "no message box";
+            if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
+            return;
+        }
+        yanit->goruldu = true;
+        yanit->metin = kutu->text();
+        yanit->ek_metin = kutu->informativeText();
+        yanit->bicim = kutu->textFormat();
+        if (dugme.isEmpty())
+            kutu->accept();
+        else
+            dugmeye_bas(kutu, dugme);
+    });
+    return yanit;
+}
+
+class AnaPencereTesti : public PencereTesti {
+protected:
+    void SetUp() override {
+        PencereTesti::SetUp();
+        deneme::gunluk_hazirla();
+        // Every test starts from an empty settings folder.
+        fs::remove(yollar::ayarlar_dosyasi());
+        ayarlar::yukle();
+        ayarlar::ata("dil", "sistem");
+        ayarlar::ata("tema", "sistem");
+        klasor = paket_koku() / "arayuz_test_verisi" / ("ana_pencere_" + std::to_string(getpid())) /
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(klasor);
+        fs::create_directories(klasor);
+    }
+
+    void TearDown() override {
+        fs::remove_all(klasor);
+        PencereTesti::TearDown();
+    }
+
+    // A window sharing the test program's detector.
+    std::unique_ptr<AnaPencere> pencere_yap() {
+        auto p = std::make_unique<AnaPencere>();
+        p->_algilayici = ortak_tutucu();
+        return p;
+    }
+
+    // A copy of a sample photo in this test's folder, under `ad`.
+    fs::path ornek(const std::string& kaynak, std::string ad = {}) {
+        const fs::path hedef = klasor / (ad.empty() ? kaynak : ad);
+        fs::copy_file(ORNEKLER / kaynak, hedef, fs::copy_options::overwrite_existing);
+        return hedef;
+    }
+
+    // Opens through the call the open dialog makes and waits for the worker.
+    static void ac_bekle(AnaPencere& p, const fs::path& yol) {
+        p.ac(yol);
+        ASSERT_TRUE(bekle([&] { return p._is == nullptr; })) << "the opener did not end";
+    }
+
+    static std::size_t satir_sayisi() { return deneme::gunluk_satirlari().size(); }
+
+    static std::vector<std::string> yeni_satirlar(std::size_t once) {
+        auto satirlar = deneme::gunluk_satirlari();
+        satirlar.erase(satirlar.begin(), satirlar.begin() + static_cast<std::ptrdiff_t>(
+                                                                std::min(once, satirlar.size())));
+        return satirlar;
+    }
+
+    // The new lines that end with `son`.
+    static int sayim(const std::vector<std::string>& satirlar, const std::string& son) {
+        int n = 0;
+        for (const auto& s : satirlar)
+            if (s.ends_with(son)) ++n;
+        return n;
+    }
+
+    fs::path klasor;
+};
+
+}  // namespace vesikon::test
