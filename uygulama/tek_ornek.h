@@ -1,0 +1,57 @@
+// One running program per data folder. The lock file "calisiyor.lock" in the
+// data folder decides which start is the first; a local socket in a folder of
+// this user's own, open to this user only, carries a second start's request
+// to bring the first one's window forward. The receiver acts on no byte.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <filesystem>
+#include <string_view>
+
+class QLocalServer;
+class QObject;
+
+namespace vesikon::gunluk {
+class Kaydedici;
+}
+
+namespace vesikon::tek_ornek {
+
+// The only message a second start sends: "come to the front".
+inline const QByteArray GOSTER = QByteArrayLiteral("goster");
+// The most bytes the receiver reads from a connection at one time.
+inline constexpr qint64 AZAMI = 512;
+
+inline constexpr std::string_view KILIT_DOSYASI = "calisiyor.lock";
+// How long a start waits for the lock, for the first instance to answer and
+// for the message to leave.
+inline constexpr int KILIT_BEKLEME_MS = 100;
+inline constexpr int BAGLANMA_BEKLEME_MS = 1000;
+inline constexpr int YAZMA_SURESI_MS = 2000;
+inline constexpr int YAZMA_ADIMI_MS = 100;
+
+// "Vesikon-" and the first 16 lower-case hex digits of the SHA-256 of the
+// lower-cased folder path: folders that differ only in letter case share it.
+QString _kanal_adi(const std::filesystem::path& dizin);
+
+// Where the channel of a data folder listens: a socket of the channel's name
+// in the user's runtime folder, or in the data folder when there is none, so
+// another user can neither take its place nor reach it.
+QString kanal_adresi(const std::filesystem::path& dizin);
+
+// Sends `mesaj` to the first instance listening at `ad`; true when every byte
+// left within the time allowed.
+bool _ilk_ornege_haber_ver(const QString& ad, const QByteArray& mesaj = GOSTER);
+
+// A second start's way out: the exit line "tek_ornek" first (both processes
+// append to one log), then the request; "zaten calisiyor, iletim basarisiz"
+// when it did not get through.
+void _ikinci_ornek_cikisi(const QString& kanal_adi, const gunluk::Kaydedici& log);
+
+// The first instance's server at `ad`, owned by `ust`, user-only, after a
+// stale server of that name is removed. Null, with the warning "tek ornek
+// kanali acilamadi", when it cannot listen.
+QLocalServer* kanal_ac(const QString& ad, QObject* ust, const gunluk::Kaydedici& log);
+
+}  // namespace vesikon::tek_ornek
