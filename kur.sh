@@ -28,7 +28,8 @@ if ((${#eksik[@]})); then
 fi
 
 DERLEME=${DERLEME:-build}
-cmake -S . -B "$DERLEME" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The built tree runs as the installed program does: build the distribution.
+cmake -S . -B "$DERLEME" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESIKON_DERLENMIS=ON >/dev/null
 cmake --build "$DERLEME"
 
 case "${1:-calistir}" in

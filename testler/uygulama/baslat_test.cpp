@@ -1,0 +1,93 @@
+// A normal start and its end, and starts that fail on a broken package.
+#include "uygulama/baslat.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <functional>
+#include <sstream>
+
+#include "testler/uygulama/calistirma.h"
+
+namespace vesikon {
+namespace {
+
+namespace fs = std::filesystem;
+using deneme::Satir;
+
+// The program's start-up run by this test program (see ana.cpp), which
+// closes the window once it is up, with a photo path on the command line.
+TEST(Baslatma, PencereKapanincaGeometriKalirVeSifirIleBiter) {
+    const fs::path yerel = deneme::calisma_klasoru("kapanis");
+    fs::create_directories(yerel / "Vesikon");
+    deneme::yaz(yerel / "Vesikon" / "ayarlar.json", R"({"dil": "tr"})");
+    const fs::path foto = fs::path(VESIKON_ORNEKLER) / "obama.jpg";
+
+    auto surec = deneme::baslat(yerel, {"--program", deneme::q(foto)},
+                                QCoreApplication::applicationFilePath().toStdString());
+    const auto bitis = deneme::bekle(*surec);
+    ASSERT_TRUE(bitis.bitti);
+    EXPECT_EQ(bitis.kod, 0);
+
+    std::istringstream cikti(surec->readAllStandardOutput().toStdString());
+    int x = 0, y = 0, w = 0, h = 0;
+    ASSERT_TRUE(cikti >> x >> y >> w >> h);
+    const Json ayarlar = Json::parse(deneme::oku(yerel / "Vesikon" / "ayarlar.json"));
+    EXPECT_EQ(ayarlar["pencere"], Json::array({x, y, w, h}));
+    EXPECT_EQ(ayarlar["dil"], "tr");
+
+    const auto satirlar = deneme::gunluk(yerel);
+    ASSERT_GE(satirlar.size(), 4u);
+    EXPECT_EQ(satirlar.front(), (Satir{"INFO", "vesikon", "baslatiliyor"}));
+    EXPECT_EQ(deneme::sayi(satirlar, "hazir surum=1.0.0 dil=tr"), 1);
+    EXPECT_EQ(satirlar[satirlar.size() - 2],
+              (Satir{"INFO", "vesikon", "cikis sebep=pencere_menusu"}));
+    EXPECT_EQ(satirlar.back(), (Satir{"INFO", "vesikon", "kapaniyor (kod=0)"}));
+    // A photo named on the command line is not opened.
+    EXPECT_TRUE(std::none_of(satirlar.begin(), satirlar.end(), [](const Satir& s) {
+        return s.mesaj.starts_with("fotograf acildi");
+    }));
+}
+
+struct BozukBaslangic {
+    const char* ad;
+    std::function<void(const fs::path& kok)> boz;
+    const char* tur;  // the kind the critical line names
+};
+
+const BozukBaslangic BOZUK_BASLANGICLAR[] = {
+    {"olculer_bozuk",
+     [](const fs::path& kok) { deneme::yaz(kok / "cekirdek/olculer.json", "[{\"kod\": "); },
+     "JsonSozdizimiHatasi"},
+    {"ingilizce_yok", [](const fs::path& kok) { fs::remove(kok / "diller/en.json"); },
+     "DosyaBulunamadi"},
+};
+
+class BaslatmaBozukPaket : public testing::TestWithParam<BozukBaslangic> {};
+
+TEST_P(BaslatmaBozukPaket, KritikSatirdanSonraBirIleBiter) {
+    const fs::path calisma = deneme::calisma_klasoru(std::string("baslangic_") + GetParam().ad);
+    const fs::path prog = deneme::paket_kopyala(calisma / "paket");
+    GetParam().boz(calisma / "paket");
+
+    const auto bitis = deneme::calistir(calisma / "veri", {}, prog);
+    ASSERT_TRUE(bitis.bitti);
+    EXPECT_EQ(bitis.kod, 1);
+    const auto satirlar = deneme::gunluk(calisma / "veri");
+    ASSERT_GE(satirlar.size(), 2u);
+    EXPECT_EQ(satirlar.front().mesaj, "baslatiliyor");
+    EXPECT_EQ(satirlar.back().seviye, "CRITICAL");
+    EXPECT_TRUE(satirlar.back().mesaj.starts_with(
+        "yakalanmamis istisna: " + std::string(GetParam().tur) + " ["))
+        << satirlar.back().mesaj;
+    EXPECT_TRUE(std::none_of(satirlar.begin(), satirlar.end(), [](const Satir& s) {
+        return s.mesaj.starts_with("hazir") || s.mesaj.starts_with("cikis");
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(, BaslatmaBozukPaket, testing::ValuesIn(BOZUK_BASLANGICLAR),
+                         [](const auto& bilgi) { return std::string(bilgi.param.ad); });
+
+}  // namespace
+}  // namespace vesikon

@@ -1,0 +1,129 @@
+#include "uygulama/baslat.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QLibrary>
+#include <QLocalServer>
+#include <QLocale>
+#include <QLockFile>
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "arayuz/ana_pencere.h"
+#include "arayuz/ayarlar_penceresi.h"
+#include "arayuz/orlavik_tema/stil.h"
+#include "kabuk/ayarlar.h"
+#include "kabuk/ceviri.h"
+#include "kabuk/gunluk.h"
+#include "kabuk/korumali_uygulama.h"
+#include "kabuk/surum.h"
+#include "kabuk/uygulama_simgesi.h"
+#include "kabuk/yollar.h"
+#include "uygulama/oz_denetim.h"
+#include "uygulama/tek_ornek.h"
+
+namespace vesikon {
+
+namespace {
+
+constexpr std::string_view OZ_DENETIM = "--oz-denetim";
+
+constexpr auto KIMLIK = "Orlavik.Vesikon";
+
+// The identity the desktop groups the program's windows under: on Windows the
+// shell's explicit application id, where the shell has the call; elsewhere the
+// desktop entry name, its counterpart there.
+void uygulama_kimligi_ata() {
+#ifdef Q_OS_WIN
+    using Islev = long(__stdcall*)(const wchar_t*);
+    if (auto islev = reinterpret_cast<Islev>(QLibrary::resolve(
+            QStringLiteral("shell32"), "SetCurrentProcessExplicitAppUserModelID")))
+        islev(reinterpret_cast<const wchar_t*>(QString::fromLatin1(KIMLIK).utf16()));
+#else
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(KIMLIK));
+#endif
+}
+
+void veri_dizini_olustur() {
+    std::error_code hata;
+    std::filesystem::create_directories(yollar::veri_dizini(), hata);
+    if (hata || !std::filesystem::is_directory(yollar::veri_dizini()))
+        throw DosyaHatasi("veri klasoru olusturulamadi");
+}
+
+int calis(int argc, char** argv, const gunluk::Kaydedici& log) {
+    // The self-test: no application object, no lock, no channel, no window.
+    const auto son = argv + argc;
+    const auto anahtar = std::find(std::min(argv + 1, son), son, OZ_DENETIM);
+    if (anahtar != son) {
+        int kod = 2;
+        if (anahtar + 1 != son) kod = oz_denetim::calistir(std::filesystem::path(anahtar[1]));
+        gunluk::cikis("oz_denetim");
+        return kod;
+    }
+
+    log.info("baslatiliyor");
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    KorumaliUygulama uygulama(argc, argv);
+    uygulama.setApplicationName(QString::fromUtf8(AD.data(), AD.size()));
+    uygulama.setOrganizationName(QStringLiteral("Orlavik"));
+    QObject::connect(&uygulama, &QGuiApplication::commitDataRequest,
+                     gunluk::korumali(&_oturum_kapaniyor));
+
+    veri_dizini_olustur();
+    const QString kanal_adi = tek_ornek::kanal_adresi(yollar::veri_dizini());
+    QLockFile kilit(QFile::decodeName(
+        QByteArray::fromStdString((yollar::veri_dizini() / tek_ornek::KILIT_DOSYASI).string())));
+    if (!kilit.tryLock(tek_ornek::KILIT_BEKLEME_MS)) {
+        tek_ornek::_ikinci_ornek_cikisi(kanal_adi, log);
+        return 0;
+    }
+
+    uygulama.setWindowIcon(uygulama_simgesi());
+    ayarlar::yukle();
+    const std::string dil_kodu = ceviri::dil_sec(ayarlar::al("dil"));
+    ceviri::yukle(dil_kodu);
+    // Numbers everywhere follow the interface language, Qt's own dialogs too.
+    QLocale::setDefault(QLocale(QString::fromStdString(dil_kodu)));
+    ceviri::qt_ceviri_yukle(&uygulama, dil_kodu);
+    orlavik_tema::uygula(uygulama);
+    tema_uygula(ayarlar::al("tema"));
+
+    AnaPencere pencere;
+    pencere.show();
+    // Only now: a request can never arrive before there is a window to bring forward.
+    if (QLocalServer* kanal = tek_ornek::kanal_ac(kanal_adi, &uygulama, log))
+        QObject::connect(kanal, &QLocalServer::newConnection, &pencere,
+                         &AnaPencere::one_getir_istegi);
+
+    log.info("hazir surum=%s dil=%s", SURUM, dil_kodu);
+    const int cikis_kodu = uygulama.exec();
+    log.info("kapaniyor (kod=%d)", cikis_kodu);
+    return cikis_kodu;
+}
+
+}  // namespace
+
+void _oturum_kapaniyor(QSessionManager&) { gunluk::cikis("oturum_kapanisi"); }
+
+int main(int argc, char** argv) {
+    uygulama_kimligi_ata();
+    const gunluk::Kaydedici* log = nullptr;
+    try {
+        log = &gunluk::kur();
+    } catch (...) {
+        return 1;
+    }
+    try {
+        return calis(argc, argv, *log);
+    } catch (...) {
+        gunluk::yakalanmamis(std::current_exception());
+        return 1;
+    }
+}
+
+}  // namespace vesikon

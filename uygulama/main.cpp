@@ -1,0 +1,3 @@
+#include "uygulama/baslat.h"
+
+int main(int argc, char** argv) { return vesikon::main(argc, argv); }
