@@ -31,7 +31,9 @@ void durum_uygula(Oturum& oturum, const std::optional<SaklananDurum>& durum) {
 Hazir hazirla(const KuyrukOgesi& oge, const Olcu& olcu, int dpi, YuzAlgilayici& algilayici) {
     Hazir hazir{oge.yol};
     {
-        // The full-resolution pixels live only inside this block.
+        // The full-resolution pixels live only inside this block. The steps
+        // run one after another on purpose: each already spreads over
+        // OpenCV's threads, and one started beside another would run alone.
         const cv::Mat bgr = oku(oge.yol);
         const std::optional<Yuz> bulunan = algilayici.algila(bgr);
         Oturum oturum(oge.yol, bgr.cols, bgr.rows, yuz_noktalari(bulunan),
