@@ -234,7 +234,7 @@ TEST_F(SayfaPenceresiTesti, AcikFotografiEkle) {
     adetler[1]->setValue(2);
     EXPECT_EQ(sepet[1]->adet, 2);
     EXPECT_EQ(sepet[0]->adet, 1);
-    EXPECT_EQ(g.durum->text(), "3 photos fit on a 150 × 100 mm sheet.");
+    EXPECT_EQ(g.durum->text(), "Copies on the sheet: 3. Sheet size: 150 × 100 mm.");
     for (const char* ad : {"Empty tray", "Save JPEG", "Save PDF"})
         EXPECT_TRUE(g.dugme(ad)->isEnabled()) << ad;
 
