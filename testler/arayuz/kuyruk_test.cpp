@@ -1,13 +1,12 @@
 #include "arayuz/kuyruk.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <opencv2/imgcodecs.hpp>
 
 #include "arayuz/acma_isi.h"
-#include "cekirdek/kok.h"
 #include "cekirdek/olculer.h"
 #include "sistem/algilama.h"
 #include "sistem/goruntu.h"
@@ -56,9 +55,10 @@ const Olcu& gercek_sablon(const std::string& kod) {
     throw std::runtime_error("sablon yok: " + kod);
 }
 
+// Inside this test process's data folder, which goes when the tests end.
 fs::path deneme_klasoru(const std::string& ad) {
-    const fs::path k =
-        paket_koku() / "arayuz_test_verisi" / ("kuyruk_" + ad + "_" + std::to_string(getpid()));
+    deneme::gunluk_hazirla();
+    const fs::path k = fs::path(std::getenv("LOCALAPPDATA")) / ("kuyruk_" + ad);
     fs::remove_all(k);
     fs::create_directories(k);
     return k;

@@ -2,17 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <QEventLoop>
 #include <QTimer>
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <stdexcept>
 
-#include "cekirdek/kok.h"
 #include "sistem/goruntu.h"
 #include "testler/arayuz/oturum_deneme.h"
 
@@ -118,9 +117,10 @@ const Olcu& gercek_sablon(const std::string& kod) {
     throw std::runtime_error("sablon yok: " + kod);
 }
 
+// Inside this test process's data folder, which goes when the tests end.
 fs::path deneme_klasoru(const std::string& ad) {
-    const fs::path k =
-        paket_koku() / "arayuz_test_verisi" / ("toplu_" + ad + "_" + std::to_string(getpid()));
+    deneme::gunluk_hazirla();
+    const fs::path k = fs::path(std::getenv("LOCALAPPDATA")) / ("toplu_" + ad);
     fs::remove_all(k);
     fs::create_directories(k);
     return k;
