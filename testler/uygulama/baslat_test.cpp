@@ -54,6 +54,8 @@ struct BozukBaslangic {
     const char* ad;
     std::function<void(const fs::path& kok)> boz;
     const char* tur;  // the kind the critical line names
+    // Test names and messages show the case by its name.
+    friend void PrintTo(const BozukBaslangic& d, std::ostream* os) { *os << d.ad; }
 };
 
 const BozukBaslangic BOZUK_BASLANGICLAR[] = {

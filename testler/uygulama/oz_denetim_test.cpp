@@ -87,6 +87,8 @@ struct Bozulma {
     std::function<void(const fs::path& kok)> boz;
     std::function<void(const Json& r, const fs::path& klasor)> bak;
     const char* hata_satiri;  // the one "oz denetim adim=..." line, or none
+    // Test names and messages show the case by its name.
+    friend void PrintTo(const Bozulma& d, std::ostream* os) { *os << d.ad; }
 };
 
 void paket_eksigi(const Json& r, const std::vector<std::string>& beklenen) {

@@ -80,6 +80,8 @@ TEST(IkinciAcilis, KilitTutuluykenKanalYoksaSifirIleCikar) {
 struct IlkOrnek {
     const char* ad;
     bool kanal_acilir;
+    // Test names and messages show the case by its name.
+    friend void PrintTo(const IlkOrnek& d, std::ostream* os) { *os << d.ad; }
 };
 
 class IkinciAcilisCalisanaKarsi : public testing::TestWithParam<IlkOrnek> {};
@@ -130,6 +132,10 @@ TEST_P(IkinciAcilisCalisanaKarsi, SifirIleCikarVeIlkiOneGelir) {
         EXPECT_EQ(deneme::sayi(deneme::gunluk(yerel), "zaten calisiyor, iletim basarisiz"), 1);
     }
     EXPECT_EQ(deneme::sayi(deneme::gunluk(yerel), "cikis sebep=tek_ornek"), 1);
+    // The self-test takes no lock and opens no channel: it runs beside the first.
+    const auto oz = deneme::calistir(yerel, {"--oz-denetim", deneme::q(yerel / "oz")});
+    ASSERT_TRUE(oz.bitti);
+    EXPECT_EQ(oz.kod, 0);
     EXPECT_EQ(ilk->state(), QProcess::Running);
 }
 
