@@ -50,6 +50,18 @@ TEST(Baslatma, PencereKapanincaGeometriKalirVeSifirIleBiter) {
     }));
 }
 
+// Without a place for the log the program cannot say anything: it ends with 1.
+TEST(Baslatma, GunlukKurulamazsaBirIleBiter) {
+    const fs::path calisma = deneme::calisma_klasoru("gunluksuz");
+    deneme::yaz(calisma / "dosya", "x");
+    for (const QStringList& argumanlar : {QStringList{}, QStringList{"--oz-denetim", "od"}}) {
+        const auto bitis = deneme::calistir(calisma / "dosya", argumanlar);
+        ASSERT_TRUE(bitis.bitti);
+        EXPECT_EQ(bitis.kod, 1) << argumanlar.join(' ').toStdString();
+    }
+    EXPECT_EQ(deneme::oku(calisma / "dosya"), "x");
+}
+
 struct BozukBaslangic {
     const char* ad;
     std::function<void(const fs::path& kok)> boz;
