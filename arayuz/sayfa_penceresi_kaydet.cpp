@@ -1,5 +1,6 @@
 // Saving the laid-out sheet: the warnings question person by person, the
 // target, the writer, and the report in the log and, on failure, in a box.
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLocale>
@@ -112,7 +113,7 @@ std::optional<std::filesystem::path> SayfaPenceresi::_hedef_sor(std::string_view
                                                      QString::fromStdString("vesikon-sayfa." + tur),
                                                      D("kaydet.filtre." + tur));
     if (yol.isEmpty()) return std::nullopt;
-    return std::filesystem::path(yol.toStdString());
+    return std::filesystem::path(QFile::encodeName(yol).toStdString());
 }
 
 void SayfaPenceresi::_ozgun_degil(const std::filesystem::path& hedef) const {

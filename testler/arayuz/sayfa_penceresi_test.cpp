@@ -463,7 +463,7 @@ Adim dosya(std::optional<fs::path> hedef, DosyaSorusu* kayit = nullptr) {
         if (!hedef) return d->reject();
         // Typed, as a user would: a selection in the list would race with
         // the folder's loading.
-        d->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(hedef->string()));
+        d->findChild<QLineEdit*>("fileNameEdit")->setText(goruntu_ic::qt_yolu(*hedef));
         static_cast<QDialog*>(d)->accept();  // public as a dialog, protected here
     };
 }
