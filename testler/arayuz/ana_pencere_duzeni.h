@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QString>
 #include <QThread>
@@ -74,6 +75,43 @@ inline void dosya_yaz(const fs::path& yol, const std::string& veri) {
     std::ofstream(yol, std::ios::binary) << veri;
 }
 
+// What the header of a JPEG file says: its pixel size, the JFIF density and
+// every marker before the scan that could carry metadata (APPn, COM).
+struct JpegBasligi {
+    int genislik = 0;
+    int yukseklik = 0;
+    int birim = -1;  // 1: dots per inch
+    int x_yogunluk = 0;
+    int y_yogunluk = 0;
+    std::vector<int> ek_isaretler;  // APPn and COM markers other than the JFIF APP0
+};
+
+inline JpegBasligi jpeg_basligi(const std::string& v) {
+    JpegBasligi b;
+    const auto u8 = [&](std::size_t i) {
+        return static_cast<int>(static_cast<unsigned char>(v[i]));
+    };
+    if (v.size() < 4 || u8(0) != 0xFF || u8(1) != 0xD8) return b;
+    for (std::size_t i = 2; i + 4 <= v.size();) {
+        if (u8(i) != 0xFF) break;
+        const int isaret = u8(i + 1);
+        const std::size_t boy = static_cast<std::size_t>(u8(i + 2) << 8 | u8(i + 3));
+        if (isaret == 0xDA) break;  // the scan: no header follows
+        if (isaret == 0xE0 && v.compare(i + 4, 5, std::string("JFIF\0", 5)) == 0 && b.birim < 0) {
+            b.birim = u8(i + 11);
+            b.x_yogunluk = u8(i + 12) << 8 | u8(i + 13);
+            b.y_yogunluk = u8(i + 14) << 8 | u8(i + 15);
+        } else if ((isaret >= 0xE0 && isaret <= 0xEF) || isaret == 0xFE) {
+            b.ek_isaretler.push_back(isaret);
+        } else if (isaret == 0xC0 || isaret == 0xC2) {
+            b.yukseklik = u8(i + 5) << 8 | u8(i + 6);
+            b.genislik = u8(i + 7) << 8 | u8(i + 8);
+        }
+        i += 2 + boy;
+    }
+    return b;
+}
+
 // A plain photo without a face.
 inline fs::path yuzsuz_foto(const fs::path& klasor) {
     const fs::path yol = klasor / "duz.png";
@@ -81,11 +119,28 @@ inline fs::path yuzsuz_foto(const fs::path& klasor) {
     return yol;
 }
 
-// Answers a file dialog with `yol`: it is chosen and the dialog accepted.
+// Answers a file dialog with `yol`, typed into its name field as a user
+// would (selectFile leaves a focused field alone), then accepts it. The
+// dialog reads its folder in the background and may put its own choice back
+// meanwhile, so the name is typed again until it stays.
 inline void dosya_sec(QWidget* modal, const fs::path& yol) {
     auto* pencere = qobject_cast<QFileDialog*>(modal);
     ASSERT_TRUE(pencere) << "no file dialog";
-    pencere->selectFile(goruntu_ic::qt_yolu(yol));
+    auto* alan = pencere->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_TRUE(alan);
+    const QString hedef = goruntu_ic::qt_yolu(yol);
+    int ayni = 0;
+    for (int i = 0; i < 200 && ayni < 5; ++i) {
+        if (alan->text() == hedef) {
+            ++ayni;
+        } else {
+            ayni = 0;
+            alan->setText(hedef);
+        }
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    EXPECT_EQ(pencere->selectedFiles().value(0).toStdString(), hedef.toStdString());
     static_cast<QDialog*>(pencere)->accept();  // public there, protected here
 }
 

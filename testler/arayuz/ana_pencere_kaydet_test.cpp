@@ -1,0 +1,327 @@
+// Saving the framed photo and the 10x15 sheet from the main window: the
+// files as written, the warnings question and its conditions, and every
+// refusal, with the opened photo left as it was.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "arayuz/ana_pencere.h"
+#include "cekirdek/birim.h"
+#include "cekirdek/json_dosya.h"
+#include "testler/arayuz/ana_pencere_duzeni.h"
+
+namespace vesikon {
+namespace {
+
+using test::AnaPencereTesti;
+using test::modal_yanitla;
+namespace fs = std::filesystem;
+
+// What a save showed on its way.
+struct Akis {
+    bool kutu = false;    // the warnings question
+    QString kutu_metni;   // its informative text
+    bool dialog = false;  // the file dialog
+    QString oneri;        // the file it suggested
+    QString filtre;
+    QString hata;  // the text of the failure box, if one came
+    Qt::TextFormat hata_bicim = Qt::AutoText;
+};
+
+// Runs a save command and answers what it shows: the question with the
+// button `dugme` (none expected when empty), the file dialog with `hedef`
+// (cancelled when none; a file that exists is confirmed), and a failure box
+// when `hata_beklenir`.
+Akis kaydet(const std::function<void()>& komut, const QString& dugme, std::optional<fs::path> hedef,
+            bool hata_beklenir = false) {
+    auto a = std::make_shared<Akis>();
+    const auto hata_yanit = [a](QWidget* m) {
+        auto* k = qobject_cast<QMessageBox*>(m);
+        ASSERT_TRUE(k) << "no failure box";
+        a->hata = k->text();
+        a->hata_bicim = k->textFormat();
+        k->accept();
+    };
+    const auto dosya_yanit = [a, hedef, hata_beklenir, hata_yanit](QWidget* m) {
+        auto* d = qobject_cast<QFileDialog*>(m);
+        if (!d) {
+            ADD_FAILURE() << "no file dialog";
+            qobject_cast<QDialog*>(m)->reject();
+            return;
+        }
+        a->dialog = true;
+        a->oneri = d->selectedFiles().value(0);
+        a->filtre = d->nameFilters().join(";;");
+        if (!hedef) {
+            d->reject();
+            return;
+        }
+        if (fs::exists(*hedef)) {
+            // The dialog's own question about replacing the file.
+            modal_yanitla([hata_beklenir, hata_yanit](QWidget* soru) {
+                if (hata_beklenir) modal_yanitla(hata_yanit);
+                qobject_cast<QMessageBox*>(soru)->button(QMessageBox::Yes)->click();
+            });
+        } else if (hata_beklenir) {
+            modal_yanitla(hata_yanit);
+        }
+        test::dosya_sec(m, *hedef);
+    };
+    if (dugme.isEmpty()) {
+        modal_yanitla(dosya_yanit);
+    } else {
+        modal_yanitla([a, dugme, dosya_yanit](QWidget* m) {
+            auto* k = qobject_cast<QMessageBox*>(m);
+            if (!k) {
+                ADD_FAILURE() << "no question";
+                qobject_cast<QDialog*>(m)->reject();
+                return;
+            }
+            a->kutu = true;
+            a->kutu_metni = k->informativeText();
+            EXPECT_EQ(k->defaultButton()->text(), "Back");
+            EXPECT_EQ(k->escapeButton(), k->defaultButton());
+            EXPECT_EQ(k->textFormat(), Qt::PlainText);
+            if (dugme == "Save anyway") modal_yanitla(dosya_yanit);
+            test::dugmeye_bas(k, dugme);
+        });
+    }
+    komut();
+    return *a;
+}
+
+// The templates file with one document size whose conditions are a warning
+// and which frames the full-length sample photo without any warning.
+fs::path sartli_sablonlar(const fs::path& klasor) {
+    Json liste = json_dosyasi_oku(olcu_dosyasi());
+    Json sartli = liste[7];
+    EXPECT_EQ(sartli["kod"], "in_pasaport");
+    sartli["genislik_mm"] = 35;
+    sartli["yukseklik_mm"] = 45;
+    liste.erase(7);
+    liste.insert(liste.begin(), sartli);
+    const fs::path yol = klasor / "olculer.json";
+    test::dosya_yaz(yol, liste.dump());
+    return yol;
+}
+
+void sablon_sec(AnaPencere& p, const char* kod) {
+    p._sablon->setCurrentIndex(p._sablon->findData(kod));
+    ASSERT_EQ(p._secili_olcu().kod, kod);
+}
+
+TEST_F(AnaPencereTesti, FotografVeSayfaDosyalari) {
+    ANA_MODELLER_GEREKIR();
+    auto p = pencere_yap();
+    const fs::path foto = ornek("biden.jpg");
+    const std::string ozgun = test::dosya_baytlari(foto);
+    sablon_sec(*p, "icao_genel");
+    ac_bekle(*p, foto);
+    ASSERT_TRUE(uyari_cumleleri(p->_bulgular).isEmpty()) << "the sample frames cleanly";
+
+    for (const int dpi : {300, 600}) {
+        SCOPED_TRACE(dpi);
+        p->_dpi->setCurrentIndex(p->_dpi->findData(dpi));
+        const auto once = satir_sayisi();
+        const fs::path hedef = klasor / ("foto-" + std::to_string(dpi) + ".JPEG");
+        // No warning and no conditions: the file dialog comes at once. The
+        // small face holds too few pixels for 600 dpi, which is asked about.
+        const QString dugme = dpi == 300 ? QString() : QString("Save anyway");
+        ASSERT_EQ(uyari_cumleleri(p->_bulgular).isEmpty(), dpi == 300);
+        const Akis a = kaydet([&] { p->fotograf_kaydet(); }, dugme, hedef);
+        EXPECT_EQ(a.oneri.toStdString(), (klasor / "vesikon-icao_genel.jpg").string());
+        EXPECT_EQ(a.filtre, "JPEG images (*.jpg *.jpeg)");
+        const auto b = test::jpeg_basligi(test::dosya_baytlari(hedef));
+        EXPECT_EQ(b.genislik, mm_px(35, dpi));
+        EXPECT_EQ(b.yukseklik, mm_px(45, dpi));
+        EXPECT_EQ(b.birim, 1);
+        EXPECT_EQ(b.x_yogunluk, dpi);
+        EXPECT_EQ(b.y_yogunluk, dpi);
+        EXPECT_TRUE(b.ek_isaretler.empty());
+        EXPECT_EQ(p->_durum->text(), "Saved.");
+        const auto satirlar = yeni_satirlar(once);
+        EXPECT_EQ(
+            sayim(satirlar, "INFO     vesikon.arayuz.ana_pencere: kaydedildi: icao_genel dpi=" +
+                                std::to_string(dpi)),
+            1);
+        // No path or file name goes to the log.
+        for (const auto& s : satirlar) EXPECT_EQ(s.find("foto-"), std::string::npos);
+
+        // 35 x 45 mm: four copies upright beat three landscape.
+        const fs::path sayfa = klasor / ("sayfa-" + std::to_string(dpi) + ".jpg");
+        const Akis s = kaydet([&] { p->sayfa_kaydet(); }, dugme, sayfa);
+        EXPECT_EQ(s.oneri.toStdString(), (klasor / "vesikon-icao_genel-10x15.jpg").string());
+        const auto sb = test::jpeg_basligi(test::dosya_baytlari(sayfa));
+        EXPECT_EQ(sb.genislik, mm_px(100, dpi));
+        EXPECT_EQ(sb.yukseklik, mm_px(150, dpi));
+        EXPECT_EQ(sb.x_yogunluk, dpi);
+        EXPECT_TRUE(sb.ek_isaretler.empty());
+    }
+
+    // 50 x 60 mm lies landscape (two copies either way; landscape wins).
+    sablon_sec(*p, "tr_biyometrik");
+    p->_dpi->setCurrentIndex(0);
+    const fs::path genis = klasor / "genis.jpg";
+    kaydet([&] { p->sayfa_kaydet(); }, "Save anyway", genis);
+    const auto gb = test::jpeg_basligi(test::dosya_baytlari(genis));
+    EXPECT_EQ(gb.genislik, 1772);
+    EXPECT_EQ(gb.yukseklik, 1181);
+    EXPECT_EQ(test::dosya_baytlari(foto), ozgun);
+}
+
+TEST_F(AnaPencereTesti, SartlarFotografVeSablonBasinaBirKez) {
+    ANA_MODELLER_GEREKIR();
+    ayarlar::ata("sablon", "in_pasaport");
+    AnaPencere p(sartli_sablonlar(klasor));
+    p._algilayici = test::ortak_tutucu();
+    ac_bekle(p, ornek("biden.jpg"));
+    ASSERT_EQ(p._secili_olcu().kod, "in_pasaport");
+    ASSERT_TRUE(uyari_cumleleri(p._bulgular).isEmpty());
+    const fs::path hedef = klasor / "cikti.jpg";
+    const auto kaydet_foto = [&] { p.fotograf_kaydet(); };
+
+    // Back: nothing written or logged, and the next save asks again.
+    auto once = satir_sayisi();
+    Akis a = kaydet(kaydet_foto, "Back", std::nullopt);
+    ASSERT_TRUE(a.kutu);
+    EXPECT_FALSE(a.dialog);
+    const QStringList satirlar = a.kutu_metni.split('\n');
+    ASSERT_EQ(satirlar.size(), 5);  // heading, summary, three sentences
+    EXPECT_EQ(satirlar[0], "Conditions of this size:");
+    EXPECT_EQ(satirlar[1].toStdString(), ceviri::D("sablon.in_pasaport.ozet").toStdString());
+    EXPECT_TRUE(satirlar[2].startsWith(QStringLiteral("\u2022 \u201C")));
+    EXPECT_TRUE(satirlar[2].endsWith(QChar(0x201D)));
+    EXPECT_FALSE(fs::exists(hedef));
+    EXPECT_TRUE(yeni_satirlar(once).empty());
+
+    // Accepted, then the file dialog cancelled: still accepted.
+    a = kaydet(kaydet_foto, "Save anyway", std::nullopt);
+    EXPECT_TRUE(a.kutu);
+    EXPECT_TRUE(a.dialog);
+    EXPECT_EQ(p._sart_onayli, "in_pasaport");
+    a = kaydet(kaydet_foto, {}, hedef);
+    EXPECT_FALSE(a.kutu);
+    EXPECT_TRUE(fs::exists(hedef));
+
+    // Another resolution keeps the acceptance; another template and back, or
+    // another photo, does not.
+    p._dpi->setCurrentIndex(1);
+    p._dpi->setCurrentIndex(0);
+    EXPECT_FALSE(kaydet(kaydet_foto, {}, std::nullopt).kutu);
+    sablon_sec(p, "icao_genel");
+    sablon_sec(p, "in_pasaport");
+    EXPECT_TRUE(kaydet(kaydet_foto, "Back", std::nullopt).kutu);
+    kaydet(kaydet_foto, "Save anyway", std::nullopt);
+    ac_bekle(p, ornek("biden.jpg", "biden2.jpg"));
+    EXPECT_FALSE(p._sart_onayli);
+    EXPECT_TRUE(kaydet(kaydet_foto, "Back", std::nullopt).kutu);
+}
+
+TEST_F(AnaPencereTesti, FotografUyarilariHerKaydetmede) {
+    ANA_MODELLER_GEREKIR();
+    auto p = pencere_yap();
+    ac_bekle(*p, ornek("obama.jpg"));
+    const QStringList uyarilar = uyari_cumleleri(p->_bulgular);
+    ASSERT_FALSE(uyarilar.isEmpty());
+    for (int tur = 0; tur < 2; ++tur) {
+        SCOPED_TRACE(tur);
+        const Akis a = kaydet([&] { p->fotograf_kaydet(); }, "Save anyway", std::nullopt);
+        ASSERT_TRUE(a.kutu);
+        const QStringList bolumler = a.kutu_metni.split("\n\n");
+        ASSERT_EQ(bolumler.size(), 2);
+        // The photo's warnings, never the usage note, then the conditions
+        // again even once accepted.
+        QStringList foto{"The photo:"};
+        for (const QString& u : uyarilar) foto << QStringLiteral("\u2022 ") + u;
+        EXPECT_EQ(bolumler[0], foto.join('\n'));
+        EXPECT_TRUE(bolumler[1].startsWith("Conditions of this size:\n"));
+        EXPECT_EQ(p->_sart_onayli, "tr_biyometrik");
+    }
+}
+
+TEST_F(AnaPencereTesti, KaydetmeRetleri) {
+    ANA_MODELLER_GEREKIR();
+    auto p = pencere_yap();
+    const fs::path foto = ornek("biden.jpg");
+    const std::string ozgun = test::dosya_baytlari(foto);
+    sablon_sec(*p, "icao_genel");
+    ac_bekle(*p, foto);
+
+    // The writers: extension first, then the opened photo itself.
+    const struct {
+        fs::path hedef;
+        const char* kod;
+    } durumlar[] = {
+        {klasor / "a.png", "uzanti"},
+        {klasor / "uzantisiz", "uzanti"},
+        {foto, "ozgun_dosya"},
+        {klasor / "." / "biden.jpg", "ozgun_dosya"},
+        {klasor / "yok" / "a.jpg", "yazilamadi"},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.hedef.string());
+        for (const auto yaz : {&AnaPencere::fotograf_yaz, &AnaPencere::sayfa_yaz}) {
+            try {
+                ((*p).*yaz)(d.hedef);
+                ADD_FAILURE() << "written";
+            } catch (const GoruntuHatasi& h) {
+                EXPECT_EQ(h.kod(), d.kod);
+            }
+        }
+    }
+    // A link to the photo is the photo.
+    fs::create_symlink(foto, klasor / "bag.jpg");
+    EXPECT_THROW(p->fotograf_yaz(klasor / "bag.jpg"), GoruntuHatasi);
+
+    // Through the command: the box, the log line, the status kept.
+    p->_durum->setText("before");
+    for (const auto& [hedef, kod] :
+         {std::pair{foto, std::string("ozgun_dosya")},
+          std::pair{klasor / "yok" / "a.jpg", std::string("yazilamadi")}}) {
+        SCOPED_TRACE(kod);
+        const auto once = satir_sayisi();
+        const Akis a = kaydet([&] { p->fotograf_kaydet(); }, {}, hedef, true);
+        EXPECT_EQ(a.hata.toStdString(), ceviri::D("goruntu.hata." + kod).toStdString());
+        EXPECT_EQ(a.hata_bicim, Qt::PlainText);
+        EXPECT_EQ(sayim(yeni_satirlar(once), "kaydedilemedi: " + kod), 1);
+        EXPECT_EQ(p->_durum->text(), "before");
+    }
+    EXPECT_EQ(test::dosya_baytlari(foto), ozgun);
+    EXPECT_FALSE(fs::exists(klasor / "yok"));
+
+    // A PNG photo chosen as its own target fails on the extension.
+    ac_bekle(*p, ornek("obama_rgba.png"));
+    try {
+        p->fotograf_yaz(klasor / "obama_rgba.png");
+        ADD_FAILURE() << "written";
+    } catch (const GoruntuHatasi& h) {
+        EXPECT_EQ(h.kod(), "uzanti");
+    }
+}
+
+TEST_F(AnaPencereTesti, SayfayaSigmayanOlcuSorulmadanBildirilir) {
+    ANA_MODELLER_GEREKIR();
+    auto p = pencere_yap();
+    p->ozel_olcu_ekle(Json{{"ad", "Poster"}, {"genislik_mm", 200.0}, {"yukseklik_mm", 200.0}});
+    ac_bekle(*p, ornek("obama.jpg"));
+    const auto once = satir_sayisi();
+    auto yanit = test::kutuyu_yanitla();
+    p->sayfa_kaydet();
+    ASSERT_TRUE(yanit->goruldu);
+    EXPECT_EQ(yanit->metin.toStdString(), ceviri::D("kaydet.sayfa_sigmiyor").toStdString());
+    EXPECT_TRUE(yeni_satirlar(once).empty());
+    EXPECT_EQ(fs::directory_iterator(klasor) == fs::directory_iterator(), false);
+    for (const auto& g : fs::directory_iterator(klasor))
+        EXPECT_EQ(g.path().filename(), "obama.jpg");
+    // The photo itself still saves.
+    const Akis a = kaydet([&] { p->fotograf_kaydet(); }, "Save anyway", klasor / "poster.jpg");
+    EXPECT_EQ(test::jpeg_basligi(test::dosya_baytlari(klasor / "poster.jpg")).genislik,
+              mm_px(200, 300));
+    EXPECT_EQ(a.oneri.toStdString(), (klasor / "vesikon-ozel_1.jpg").string());
+}
+
+}  // namespace
+}  // namespace vesikon
