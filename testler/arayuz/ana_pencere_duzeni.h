@@ -25,7 +25,9 @@
 #include <vector>
 
 #include "arayuz/ana_pencere.h"
+#include "cekirdek/json_dosya.h"
 #include "cekirdek/kok.h"
+#include "cekirdek/olculer.h"
 #include "kabuk/ayarlar.h"
 #include "kabuk/yollar.h"
 #include "sistem/algilama.h"
@@ -172,6 +174,21 @@ inline std::shared_ptr<KutuYanit> kutuyu_yanitla(const QString& dugme = {}) {
             dugmeye_bas(kutu, dugme);
     });
     return yanit;
+}
+
+// The templates file with one document size whose conditions are a warning
+// and which frames the full-length sample photo without any warning.
+inline fs::path sartli_sablonlar(const fs::path& klasor) {
+    Json liste = json_dosyasi_oku(olcu_dosyasi());
+    Json sartli = liste[7];
+    EXPECT_EQ(sartli["kod"], "in_pasaport");
+    sartli["genislik_mm"] = 35;
+    sartli["yukseklik_mm"] = 45;
+    liste.erase(7);
+    liste.insert(liste.begin(), sartli);
+    const fs::path yol = klasor / "olculer.json";
+    dosya_yaz(yol, liste.dump());
+    return yol;
 }
 
 class AnaPencereTesti : public PencereTesti {

@@ -93,21 +93,6 @@ Akis kaydet(const std::function<void()>& komut, const QString& dugme, std::optio
     return *a;
 }
 
-// The templates file with one document size whose conditions are a warning
-// and which frames the full-length sample photo without any warning.
-fs::path sartli_sablonlar(const fs::path& klasor) {
-    Json liste = json_dosyasi_oku(olcu_dosyasi());
-    Json sartli = liste[7];
-    EXPECT_EQ(sartli["kod"], "in_pasaport");
-    sartli["genislik_mm"] = 35;
-    sartli["yukseklik_mm"] = 45;
-    liste.erase(7);
-    liste.insert(liste.begin(), sartli);
-    const fs::path yol = klasor / "olculer.json";
-    test::dosya_yaz(yol, liste.dump());
-    return yol;
-}
-
 void sablon_sec(AnaPencere& p, const char* kod) {
     p._sablon->setCurrentIndex(p._sablon->findData(kod));
     ASSERT_EQ(p._secili_olcu().kod, kod);
@@ -175,7 +160,7 @@ TEST_F(AnaPencereTesti, FotografVeSayfaDosyalari) {
 TEST_F(AnaPencereTesti, SartlarFotografVeSablonBasinaBirKez) {
     ANA_MODELLER_GEREKIR();
     ayarlar::ata("sablon", "in_pasaport");
-    AnaPencere p(sartli_sablonlar(klasor));
+    AnaPencere p(test::sartli_sablonlar(klasor));
     p._algilayici = test::ortak_tutucu();
     ac_bekle(p, ornek("biden.jpg"));
     ASSERT_EQ(p._secili_olcu().kod, "in_pasaport");
