@@ -147,6 +147,8 @@ public:
     std::optional<std::string> _toplu_sart_onayli;
     QThread* _toplu_is = nullptr;  // a HazirlamaIsi or a YazmaIsi
     QPointer<IlerlemePenceresi> _ilerleme;
+    // Set when the window closes: a worker's late report changes nothing.
+    bool _kapandi = false;
 
     // Widgets other parts of the window update.
     QStackedWidget* _sayfalar;

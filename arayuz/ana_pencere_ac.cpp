@@ -94,6 +94,7 @@ void AnaPencere::_ac(const fs::path& yol) {
 }
 
 void AnaPencere::_acildi(const AcmaSonucu& sonuc) {
+    if (_kapandi) return;
     // Everything new is made first, so a failure leaves the open photo whole.
     KucukKopya kucuk = kucult(sonuc.bgr, EKRAN_KOPYASI);
     auto oturum =
@@ -121,6 +122,7 @@ void AnaPencere::_acildi(const AcmaSonucu& sonuc) {
 }
 
 void AnaPencere::_acilamadi(const QString& kod) {
+    if (_kapandi) return;
     _durum->setText(D("durum.hazir"));
     if (!_kuyruk.empty()) {
         // Told once the opener has ended, when the queue can move on.
@@ -131,6 +133,7 @@ void AnaPencere::_acilamadi(const QString& kod) {
 }
 
 void AnaPencere::_is_bitti() {
+    if (_kapandi) return;
     if (_is) {
         _is->deleteLater();
         _is = nullptr;

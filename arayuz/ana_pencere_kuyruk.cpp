@@ -147,6 +147,7 @@ QThread* AnaPencere::_toplu_isi_bitir() {
 }
 
 void AnaPencere::_toplu_hazir(const std::vector<Hazir>& hazirlar) {
+    if (_kapandi) return;
     auto* is = qobject_cast<HazirlamaIsi*>(_toplu_isi_bitir());
     if (!is) return;
     // Read before the progress window goes, whatever its hiding does.
@@ -265,6 +266,7 @@ std::optional<fs::path> AnaPencere::_klasor_sor() {
 }
 
 void AnaPencere::_toplu_yazildi(int yazilan, int yazilamayan) {
+    if (_kapandi) return;
     _toplu_isi_bitir();
     _durum->setText(D("toplu.kaydedildi", {{"adet", sayi(yazilan)}}));
     if (yazilamayan > 0)

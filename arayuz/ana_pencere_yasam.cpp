@@ -68,6 +68,8 @@ void AnaPencere::one_getir_istegi() {
 
 void AnaPencere::closeEvent(QCloseEvent* olay) {
     gunluk::korumali([this] {
+        // Reports already on their way must not open a photo or a box now.
+        _kapandi = true;
         _sepet.clear();
         if (auto* hazirlayan = qobject_cast<HazirlamaIsi*>(_toplu_is)) hazirlayan->iptal();
         // The opener and the preparer get a bounded wait and are then left to

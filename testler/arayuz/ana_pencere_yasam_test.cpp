@@ -1,0 +1,226 @@
+// The main window's menus and openers, its stored geometry, bringing it to
+// the front for a second start, and closing with workers running.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+
+#include "arayuz/ana_pencere.h"
+#include "arayuz/ayarlar_penceresi.h"
+#include "arayuz/hakkinda.h"
+#include "arayuz/toplu_isler.h"
+#include "arayuz/yardim.h"
+#include "kabuk/baglantilar.h"
+#include "testler/arayuz/ana_pencere_duzeni.h"
+
+namespace vesikon {
+namespace {
+
+using test::AnaPencereTesti;
+using test::bekle;
+namespace fs = std::filesystem;
+
+// Each menu as "text\tshortcut" lines, "-" for a separator.
+std::vector<QStringList> menuler(AnaPencere& p) {
+    std::vector<QStringList> sonuc;
+    for (QAction* m : p.menuBar()->actions()) {
+        QStringList satirlar{m->text()};
+        for (QAction* e : m->menu()->actions())
+            satirlar << (e->isSeparator() ? QString("-")
+                                          : e->text() + "\t" + e->shortcut().toString());
+        sonuc.push_back(satirlar);
+    }
+    return sonuc;
+}
+
+QAction* eylem(AnaPencere& p, const QString& metin) {
+    for (QAction* m : p.menuBar()->actions())
+        for (QAction* e : m->menu()->actions())
+            if (e->text() == metin) return e;
+    ADD_FAILURE() << "no entry " << metin.toStdString();
+    return nullptr;
+}
+
+TEST_F(AnaPencereTesti, MenulerVeKisayollar) {
+    auto p = pencere_yap();
+    const auto m = menuler(*p);
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_EQ(m[0],
+              (QStringList{"&File", "Open photo…\tCtrl+O", "Open several photos…\tCtrl+Shift+O",
+                           "-", "Save photo…\tCtrl+S", "Save 10×15 sheet…\tCtrl+Shift+S",
+                           "Sheet layout…\tCtrl+L", "Save all…\tCtrl+Alt+S", "-",
+                           "Exit\t" + QKeySequence(QKeySequence::Quit).toString()}));
+    EXPECT_EQ(m[1], (QStringList{"&Tools", "Add custom size…\t", "Delete custom size…\t", "-",
+                                 "Settings…\t"}));
+    EXPECT_EQ(m[2],
+              (QStringList{"&Help", "Help\tF1", "Frequently asked questions\t", "-",
+                           "Open log folder\t", "Write to support\t", "-", "About Vesikon\t"}));
+    // The queue bar's keys belong to its buttons.
+    EXPECT_EQ(p->_onceki->shortcut().toString(), "Ctrl+PgUp");
+    EXPECT_EQ(p->_sonraki->shortcut().toString(), "Ctrl+PgDown");
+}
+
+TEST_F(AnaPencereTesti, YardimKonusuFotografaGore) {
+    ANA_MODELLER_GEREKIR();
+    auto p = pencere_yap();
+    const auto konu = [&] {
+        int satir = -1;
+        test::modal_yanitla([&](QWidget* modal) {
+            auto* y = qobject_cast<YardimPenceresi*>(modal);
+            ASSERT_TRUE(y);
+            EXPECT_EQ(y->parentWidget(), p.get());
+            satir = y->liste->currentRow();
+            y->reject();
+        });
+        eylem(*p, "Help")->trigger();
+        return satir;
+    };
+    EXPECT_EQ(konu(), 0);  // baslarken
+    ac_bekle(*p, ornek("obama.jpg"));
+    EXPECT_EQ(konu(), 1);  // fotograf
+}
+
+TEST_F(AnaPencereTesti, BaglantilarVePencereler) {
+    auto p = pencere_yap();
+    test::AdresYakalayici yakalayici;
+    eylem(*p, "Frequently asked questions")->trigger();
+    eylem(*p, "Write to support")->trigger();
+    eylem(*p, "Open log folder")->trigger();
+    ASSERT_EQ(yakalayici.adresler.size(), 3);
+    EXPECT_EQ(yakalayici.adresler[0], QUrl(baglantilar::sss_url()));
+    EXPECT_EQ(yakalayici.adresler[1], QUrl(baglantilar::destek_postasi()));
+    EXPECT_EQ(yakalayici.adresler[2].toLocalFile().toStdString(), yollar::gunluk_dizini().string());
+
+    for (const char* giris : {"Settings…", "About Vesikon"}) {
+        SCOPED_TRACE(giris);
+        QWidget* gorulen = nullptr;
+        test::modal_yanitla([&](QWidget* modal) {
+            gorulen = modal;
+            EXPECT_EQ(modal->parentWidget(), p.get());
+            qobject_cast<QDialog*>(modal)->reject();
+        });
+        eylem(*p, giris)->trigger();
+        ASSERT_TRUE(gorulen);
+    }
+}
+
+TEST_F(AnaPencereTesti, SaklananKonum) {
+    const QRect ekran = QGuiApplication::primaryScreen()->availableGeometry();
+    const int yari = ekran.right() - 450;
+    const struct {
+        const char* ad;
+        Json deger;
+        std::optional<QRect> beklenen;
+    } durumlar[] = {
+        {"on screen", Json::array({10, 20, 900, 600}), QRect(10, 20, 900, 600)},
+        {"half off", Json::array({yari, 20, 900, 600}), QRect(yari, 20, 900, 600)},
+        {"off every screen", Json::array({ekran.right() + 5000, 0, 900, 600}), std::nullopt},
+        {"three items", Json::array({10, 20, 900}), std::nullopt},
+        {"five items", Json::array({10, 20, 900, 600, 1}), std::nullopt},
+        {"a fraction", Json::array({10.5, 20, 900, 600}), std::nullopt},
+        {"a text", Json::array({"10", 20, 900, 600}), std::nullopt},
+        {"an object", Json::object({{"x", 1}}), std::nullopt},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        ayarlar::ata("pencere", d.deger);
+        auto p = pencere_yap();
+        if (d.beklenen)
+            EXPECT_EQ(p->geometry(), *d.beklenen);
+        else
+            EXPECT_EQ(p->size(), QSize(1100, 720));
+    }
+}
+
+TEST_F(AnaPencereTesti, KapanisAyarlariVeCikisSatiriniYazar) {
+    ayarlar::ata("pencere", Json::array({10, 20, 900, 600}));
+    {
+        auto p = pencere_yap();
+        p->show();
+        p->_sablon->setCurrentIndex(p->_sablon->findData("icao_genel"));
+        p->_dpi->setCurrentIndex(1);
+        p->setGeometry(30, 40, 1000, 650);
+        const auto once = satir_sayisi();
+        eylem(*p, "Exit")->trigger();
+        EXPECT_FALSE(p->isVisible());
+        EXPECT_EQ(sayim(yeni_satirlar(once), "INFO     vesikon: cikis sebep=pencere_menusu"), 1);
+        const Json dosya = json_dosyasi_oku(yollar::ayarlar_dosyasi());
+        EXPECT_EQ(dosya["pencere"], Json::array({30, 40, 1000, 650}));
+        EXPECT_EQ(dosya["sablon"], "icao_genel");
+        EXPECT_EQ(dosya["dpi"], 600);
+    }
+    // Closed maximised: the last normal geometry stays.
+    auto p = pencere_yap();
+    p->showMaximized();
+    ASSERT_TRUE(bekle([&] { return p->isMaximized(); }, 2000));
+    p->close();
+    EXPECT_EQ(json_dosyasi_oku(yollar::ayarlar_dosyasi())["pencere"],
+              Json::array({30, 40, 1000, 650}));
+}
+
+TEST_F(AnaPencereTesti, IkinciAcilisPencereyiOneGetirir) {
+    auto p = pencere_yap();
+    p->show();
+    QLocalServer sunucu;
+    const QString ad = goruntu_ic::qt_yolu(klasor / "kanal");
+    ASSERT_TRUE(sunucu.listen(ad));
+    QObject::connect(&sunucu, &QLocalServer::newConnection, p.get(), &AnaPencere::one_getir_istegi);
+    p->showMinimized();
+    const auto once = satir_sayisi();
+    for (int kez = 0; kez < 2; ++kez) {
+        QLocalSocket ikinci;
+        ikinci.connectToServer(ad);
+        ASSERT_TRUE(ikinci.waitForConnected(1000));
+        ikinci.write("goster");
+        ikinci.waitForBytesWritten(2000);
+        ASSERT_TRUE(bekle(
+            [&] {
+                return sayim(yeni_satirlar(once), "ikinci acilis: pencere one getirildi") ==
+                       kez + 1;
+            },
+            5000));
+        ikinci.disconnectFromServer();
+    }
+    EXPECT_FALSE(p->isMinimized());
+    EXPECT_FALSE(p->isMaximized());
+    // A call without a server behind it still brings the window forward.
+    p->showMaximized();
+    p->one_getir_istegi();
+    EXPECT_FALSE(p->isMaximized());
+}
+
+TEST_F(AnaPencereTesti, KapanisCalisanIsciyiBekler) {
+    ANA_MODELLER_GEREKIR();
+    {
+        // An opener running: the close waits for it, then nothing arrives.
+        auto p = pencere_yap();
+        p->ac(ornek("biden.jpg"));
+        ASSERT_TRUE(p->_is);
+        p->close();
+        EXPECT_FALSE(p->_is);
+        bekle([] { return false; }, 200);
+        EXPECT_FALSE(p->_oturum);
+    }
+    // A preparation running: asked to stop; the close goes on.
+    auto p = pencere_yap();
+    p->kuyruk_ac({ornek("obama.jpg"), ornek("biden.jpg"), ornek("two_people.jpg")});
+    ASSERT_TRUE(bekle([&] { return p->_is == nullptr; }));
+    p->hepsini_kaydet();
+    auto* hazirlayan = qobject_cast<HazirlamaIsi*>(p->_toplu_is);
+    ASSERT_TRUE(hazirlayan);
+    p->close();
+    EXPECT_TRUE(hazirlayan->iptal_edildi());
+    EXPECT_FALSE(p->_toplu_is);
+    EXPECT_TRUE(p->_sepet.empty());
+}
+
+}  // namespace
+}  // namespace vesikon
