@@ -24,6 +24,9 @@ using orlavik_tema::BOSLUK_8;
 
 namespace {
 
+// Characters of a template name the closed combo shows at least.
+constexpr int _SABLON_EN_AZ_HARF = 24;
+
 QLabel* sarili_etiket() {
     auto* etiket = new QLabel;
     etiket->setTextFormat(Qt::PlainText);
@@ -43,6 +46,10 @@ QWidget* AnaPencere::_panel_kur() {
     auto* sablon_duzeni = _kutu_duzeni(sablon_kutusu);
     _sablon = new QComboBox;
     _sablon->setAccessibleName(D("panel.sablon"));
+    // Long template names would otherwise set the right column's width; the
+    // list itself still shows them whole.
+    _sablon->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    _sablon->setMinimumContentsLength(_SABLON_EN_AZ_HARF);
     const Json secili = ayarlar::al("sablon");
     _sablonlari_doldur(secili.is_string() ? std::optional(secili.get<std::string>())
                                           : std::nullopt);

@@ -62,6 +62,10 @@ TEST_F(AnaPencereTesti, IlkAcilis) {
     EXPECT_GE(p->_sag->minimumWidth(), p->_kaydirma->widget()->minimumSizeHint().width());
     p->resize(1400, 800);
     EXPECT_EQ(p->_sag->width(), sag);
+    // Short texts: the least width, and a long template name does not widen
+    // it past what the smallest window holds.
+    EXPECT_EQ(sag, 360);
+    EXPECT_LE(p->centralWidget()->minimumSizeHint().width(), 800);
 
     // Nothing on screen reads user text as markup.
     for (QLabel* etiket : {p->_durum, p->_kullanim, p->_sablon_bilgi, p->_kuyruk_etiketi})
