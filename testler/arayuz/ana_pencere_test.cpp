@@ -326,6 +326,28 @@ TEST_F(AnaPencereTesti, BirakmaTekFotografiAcarMesgulkenReddedilir) {
     EXPECT_TRUE(p->_kuyruk_cubugu->isHidden());
 }
 
+TEST_F(AnaPencereTesti, BirakmaBirdenCokDosyaKuyrukKurar) {
+    ANA_MODELLER_GEREKIR();
+    auto p = pencere_yap();
+    const fs::path yazi = klasor / "a.txt";
+    test::dosya_yaz(yazi, "text");
+    const fs::path foto = ornek("obama.jpg");
+    Surukleme iki({yazi, foto});
+    ASSERT_TRUE(iki.girer(*p));
+    // Both are queued; the text file leaves when its turn comes, with its
+    // reason, and the queue goes on with the photo.
+    auto yanit = test::kutuyu_yanitla();
+    iki.birak(*p);
+    EXPECT_EQ(p->_kuyruk.size(), 2u);
+    ASSERT_TRUE(bekle([&] { return yanit->goruldu; }, 10000));
+    EXPECT_EQ(yanit->metin.toStdString(), "“a.txt” could not be opened and has left the queue. " +
+                                              ceviri::D("goruntu.hata.bicim").toStdString());
+    ASSERT_TRUE(bekle([&] { return p->_is == nullptr && p->_oturum; }));
+    EXPECT_EQ(p->_oturum->yol, foto);
+    ASSERT_EQ(p->_kuyruk.size(), 1u);
+    EXPECT_EQ(p->_kuyruk_sira, 0);
+}
+
 TEST_F(AnaPencereTesti, CozunurlukSecimi) {
     ANA_MODELLER_GEREKIR();
     // Stored values: an offered one is taken, any other falls back to 300
