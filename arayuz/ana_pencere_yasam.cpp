@@ -10,6 +10,7 @@
 #include "arayuz/ana_pencere.h"
 #include "arayuz/toplu_isler.h"
 #include "kabuk/ayarlar.h"
+#include "kabuk/kanal.h"
 
 namespace vesikon {
 
@@ -54,11 +55,15 @@ void AnaPencere::one_getir_istegi() {
     gunluk::korumali([this] {
         if (auto* sunucu = qobject_cast<QLocalServer*>(sender())) {
             if (QLocalSocket* baglanti = sunucu->nextPendingConnection()) {
-                // Nothing is read: a knock is all the second start says.
-                if (baglanti->state() == QLocalSocket::UnconnectedState)
+                // A knock is all the second start says: what it sends is read
+                // away in small bites so it cannot pile up, and never used.
+                if (baglanti->state() == QLocalSocket::UnconnectedState) {
                     baglanti->deleteLater();
-                else
+                } else {
                     connect(baglanti, &QLocalSocket::disconnected, baglanti, &QObject::deleteLater);
+                    connect(baglanti, &QLocalSocket::readyRead, baglanti,
+                            [baglanti] { baglanti->read(tek_ornek::AZAMI); });
+                }
             }
         }
         ic::ana_gunluk().info("ikinci acilis: pencere one getirildi");

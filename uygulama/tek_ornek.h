@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "kabuk/kanal.h"
+
 class QLocalServer;
 class QObject;
 
@@ -17,11 +19,6 @@ class Kaydedici;
 }
 
 namespace vesikon::tek_ornek {
-
-// The only message a second start sends: "come to the front".
-inline const QByteArray GOSTER = QByteArrayLiteral("goster");
-// The most bytes the receiver reads from a connection at one time.
-inline constexpr qint64 AZAMI = 512;
 
 inline constexpr std::string_view KILIT_DOSYASI = "calisiyor.lock";
 // How long a start waits for the lock, for the first instance to answer and
