@@ -40,6 +40,9 @@ TEST(OzDenetim, KurulanProgramdaGecerVeRaporuTamYazar) {
     const fs::path klasor = calisma / "a" / "b";
     fs::create_directories(klasor);
     fs::copy_file(YUZ, klasor / "yuz.jpg");
+    // Outputs of an earlier run are replaced.
+    for (const char* eski : {"oz_denetim.json", "tek.jpg", "sayfa.jpg"})
+        deneme::yaz(klasor / eski, "eski");
 
     const auto bitis = deneme::calistir(calisma / "veri", {"--oz-denetim", deneme::q(klasor)});
     ASSERT_TRUE(bitis.bitti);
@@ -70,8 +73,8 @@ TEST(OzDenetim, KurulanProgramdaGecerVeRaporuTamYazar) {
     EXPECT_EQ(r["sayfa"], Json::array({mm_px(s.genislik_mm, 300), mm_px(s.yukseklik_mm, 300)}));
     EXPECT_EQ(r["dpi"], Json::array({300, 300}));
     EXPECT_EQ(r["tamam"], true);
-    EXPECT_TRUE(fs::is_regular_file(klasor / "tek.jpg"));
-    EXPECT_TRUE(fs::is_regular_file(klasor / "sayfa.jpg"));
+    for (const char* cikti : {"tek.jpg", "sayfa.jpg"})
+        EXPECT_TRUE(deneme::oku(klasor / cikti).starts_with("\xFF\xD8")) << cikti;
 
     const auto satirlar = deneme::gunluk(calisma / "veri");
     ASSERT_GE(satirlar.size(), 2u);
@@ -121,6 +124,23 @@ const Bozulma BOZULMALAR[] = {
      [](const Json& r, const fs::path&) {
          paket_eksigi(r, {"model:face_landmarks_detector.tflite"});
      },
+     nullptr},
+    {"model_yok", [](const fs::path& kok) { fs::remove(kok / "modeller/face_detector.tflite"); },
+     [](const Json& r, const fs::path&) {
+         paket_eksigi(r, {"model:face_detector.tflite"});
+         EXPECT_EQ(r["model"], (Json{{"tamam", false}, {"hata", "DosyaBulunamadi"}}));
+         EXPECT_FALSE(r.contains("bos_goruntude_yuz"));
+         EXPECT_EQ(r["ucretsiz"]["tamam"], true);
+     },
+     "oz denetim adim=model tur=DosyaBulunamadi"},
+    {"simgeler_yalniz_png",
+     [](const fs::path& kok) {
+         const fs::path simgeler = kok / "arayuz/orlavik_tema/simgeler";
+         fs::remove_all(simgeler);
+         fs::create_directories(simgeler);
+         deneme::yaz(simgeler / "onay.png", "png");
+     },
+     [](const Json& r, const fs::path&) { paket_eksigi(r, {"arayuz/orlavik_tema/simgeler"}); },
      nullptr},
     {"icao_genel_yok",
      [](const fs::path& kok) {
@@ -202,12 +222,13 @@ TEST(OzDenetim, KomutSatiri) {
     EXPECT_EQ(deneme::gunluk(calisma / "veri1"),
               (std::vector<Satir>{{"INFO", "vesikon", "cikis sebep=oz_denetim"}}));
 
-    // Given twice: the folder after the first one.
-    bitis = deneme::calistir(calisma / "veri2", {"--oz-denetim", deneme::q(calisma / "birinci"),
-                                                 "--oz-denetim", deneme::q(calisma / "ikinci")});
+    // Given twice: the folder after the first one, made with its parents.
+    const fs::path birinci = calisma / "birinci" / "alt";
+    bitis = deneme::calistir(calisma / "veri2", {"--oz-denetim", deneme::q(birinci), "--oz-denetim",
+                                                 deneme::q(calisma / "ikinci")});
     ASSERT_TRUE(bitis.bitti);
     EXPECT_EQ(bitis.kod, 0);
-    EXPECT_TRUE(fs::is_regular_file(calisma / "birinci" / "oz_denetim.json"));
+    EXPECT_TRUE(fs::is_regular_file(birinci / "oz_denetim.json"));
     EXPECT_FALSE(fs::exists(calisma / "ikinci"));
 }
 
