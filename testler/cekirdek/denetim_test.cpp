@@ -174,7 +174,9 @@ TEST(Denetle, BasBulgusu) {
         EXPECT_EQ(b.anahtar + "/" + b.durum, s.beklenen) << s.ne;
         EXPECT_EQ(b.alanlar.size(), s.bas ? 3u : 0u) << s.ne;
         EXPECT_TRUE(b.alanlar.is_object()) << s.ne;
-        if (s.bas) EXPECT_EQ(b.alanlar["olculen"].get<double>(), 406.5) << s.ne;
+        if (s.bas) {
+            EXPECT_EQ(b.alanlar["olculen"].get<double>(), 406.5) << s.ne;
+        }
         // Out of range comes first, every other head finding among the information.
         const bool disi = b.durum == ARALIK_DISI;
         EXPECT_EQ(&bulgular.front() == &b, disi) << s.ne;

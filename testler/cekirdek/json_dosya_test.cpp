@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "cekirdek/hatalar.h"
+#include "testler/cekirdek/gecici_klasor.h"
 
 namespace vesikon {
 namespace {
@@ -18,13 +19,13 @@ TEST(JsonDosya, Utf8Denetimi) {
     const Satir satirlar[] = {
         {"", true},
         {"düz ASCII ve Türkçe ğış", true},
-        {"\xF0\x9F\x98\x80", true},          // U+1F600
-        {"\xC0\xAF", false},                  // overlong '/'
-        {"\xE0\x80\xAF", false},              // overlong, three bytes
-        {"\xED\xA0\x80", false},              // a surrogate
-        {"\xF4\x90\x80\x80", false},          // above U+10FFFF
-        {"\xC3", false},                      // cut off
-        {"\x80", false},                      // stray continuation byte
+        {"\xF0\x9F\x98\x80", true},   // U+1F600
+        {"\xC0\xAF", false},          // overlong '/'
+        {"\xE0\x80\xAF", false},      // overlong, three bytes
+        {"\xED\xA0\x80", false},      // a surrogate
+        {"\xF4\x90\x80\x80", false},  // above U+10FFFF
+        {"\xC3", false},              // cut off
+        {"\x80", false},              // stray continuation byte
         {"\xFF", false},
     };
     for (const auto& s : satirlar) EXPECT_EQ(utf8_gecerli(s.bayt), s.gecerli) << s.bayt;
@@ -44,7 +45,7 @@ TEST(JsonDosya, ReddettikleriTurleriyle) {
 }
 
 TEST(JsonDosya, DosyaHatalari) {
-    const auto klasor = std::filesystem::temp_directory_path() / "vesikon_json_dosya_test";
+    const auto klasor = deneme::gecici_klasor() / "json_dosya";
     std::filesystem::create_directories(klasor);
     EXPECT_THROW(dosya_oku(klasor / "yok.json"), DosyaBulunamadi);
     EXPECT_THROW(dosya_oku(klasor), DosyaHatasi);

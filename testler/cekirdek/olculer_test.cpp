@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "cekirdek/hatalar.h"
+#include "testler/cekirdek/gecici_klasor.h"
 
 namespace vesikon {
 namespace {
@@ -28,11 +29,7 @@ Json belge() {
 
 Json genel() { return {{"kod", "g"}, {"tur", "genel"}, {"genislik_mm", 35}, {"yukseklik_mm", 45}}; }
 
-std::filesystem::path klasor() {
-    const auto k = std::filesystem::temp_directory_path() / "vesikon_olculer_test";
-    std::filesystem::create_directories(k);
-    return k;
-}
+std::filesystem::path klasor() { return deneme::gecici_klasor(); }
 
 std::filesystem::path yaz(const std::string& ad, const std::string& icerik) {
     const auto yol = klasor() / ad;
@@ -464,7 +461,9 @@ TEST(Yukle, TuhafDegerlerleCokmez) {
         }
     }
     for (const Json& deger : tuhaflar) {
-        if (!deger.is_object()) EXPECT_THROW(hatalar(deger), TurHatasi);
+        if (!deger.is_object()) {
+            EXPECT_THROW(hatalar(deger), TurHatasi);
+        }
         try {
             yukle(yaz("tuhaf.json",
                       Json::array({deger}).dump(-1, ' ', false, Json::error_handler_t::replace)));
