@@ -77,6 +77,32 @@ TEST(IkinciAcilis, KilitTutuluykenKanalYoksaSifirIleCikar) {
                                   {"INFO", "vesikon", "zaten calisiyor, iletim basarisiz"}}));
 }
 
+// A first instance that was killed leaves its lock file and its socket
+// behind; the next start takes both over and runs as the first.
+TEST(IkinciAcilis, OlenProgramdanKalanKilitDevralinir) {
+    const fs::path yerel = deneme::calisma_klasoru("olen");
+    fs::create_directories(yerel / "Vesikon");
+    deneme::yaz(yerel / "Vesikon" / "ayarlar.json", R"({"dil": "tr"})");
+    const std::string hazir = "hazir surum=1.0.0 dil=tr";
+    {
+        auto olen = deneme::baslat(yerel, {});
+        ASSERT_TRUE(deneme::hazir_bekle(yerel));
+        olen->kill();
+        ASSERT_TRUE(olen->waitForFinished(10000));
+    }
+    ASSERT_TRUE(fs::exists(yerel / "Vesikon" / "calisiyor.lock"));
+
+    auto sonraki = deneme::baslat(yerel, {});
+    ASSERT_TRUE(deneme::gunlukte_bekle(yerel, hazir, 2));
+    const auto satirlar = deneme::gunluk(yerel);
+    EXPECT_EQ(deneme::sayi(satirlar, "cikis sebep=tek_ornek"), 0);
+    EXPECT_EQ(deneme::sayi(satirlar, "tek ornek kanali acilamadi"), 0);
+
+    // Its channel answers.
+    EXPECT_TRUE(tek_ornek::_ilk_ornege_haber_ver(tek_ornek::kanal_adresi(yerel / "Vesikon")));
+    EXPECT_TRUE(deneme::gunlukte_bekle(yerel, "ikinci acilis: pencere one getirildi"));
+}
+
 struct IlkOrnek {
     const char* ad;
     bool kanal_acilir;
