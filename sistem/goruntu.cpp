@@ -127,8 +127,11 @@ cv::Mat oku(const std::filesystem::path& yol) {
     if (std::find(OKUNAN_UZANTILAR.begin(), OKUNAN_UZANTILAR.end(), uzanti) ==
         OKUNAN_UZANTILAR.end())
         throw GoruntuHatasi("bicim");
+    return goruntu_ic::baytlari_coz(dosyayi_oku(yol));
+}
 
-    const std::string veri = dosyayi_oku(yol);
+namespace goruntu_ic {
+cv::Mat baytlari_coz(std::string_view veri) {
     if (veri.empty()) throw GoruntuHatasi("bos");
     const auto* p = reinterpret_cast<const std::uint8_t*>(veri.data());
     if (veri.size() >= 2 && p[0] == 0xFF && p[1] == 0xD8 && !jpeg_tam(p, veri.size()))
@@ -137,12 +140,20 @@ cv::Mat oku(const std::filesystem::path& yol) {
         throw GoruntuHatasi("bozuk");
 
     cv::Mat goruntu;
-    if (p[0] == 0xFF && goruntu_ic::jpeg_dogrudan_coz(p, veri.size(), goruntu)) return goruntu;
+    if (p[0] == 0xFF && jpeg_dogrudan_coz(p, veri.size(), goruntu)) return goruntu;
     const cv::Mat bayt(1, static_cast<int>(veri.size()), CV_8U, const_cast<char*>(veri.data()));
-    goruntu = cv::imdecode(bayt, cv::IMREAD_COLOR);
+    try {
+        goruntu = cv::imdecode(bayt, cv::IMREAD_COLOR);
+    } catch (const cv::Exception& h) {
+        // OpenCV refuses a size beyond its limits with an assertion that
+        // escapes its own error handling: no image, as for any damage. Running
+        // out of memory is not the file's fault and goes on.
+        if (h.code != cv::Error::StsAssert) throw;
+    }
     if (goruntu.empty()) throw GoruntuHatasi("bozuk");
     return goruntu;
 }
+}  // namespace goruntu_ic
 
 KucukKopya kucult(const cv::Mat& bgr, int en_uzun) {
     const int h = bgr.rows;

@@ -60,6 +60,9 @@ KucukKopya kucult(const cv::Mat& bgr, int en_uzun);
 namespace goruntu_ic {
 // The path as Qt's file classes take it.
 QString qt_yolu(const std::filesystem::path& yol);
+// What oku does with the file's bytes once read: GoruntuHatasi bos, kesik or
+// bozuk.
+cv::Mat baytlari_coz(std::string_view veri);
 // Decodes a grey or colour JPEG into upright BGR pixels exactly as OpenCV
 // would; false, with nothing kept, for anything it leaves to OpenCV.
 bool jpeg_dogrudan_coz(const std::uint8_t* veri, std::size_t boy, cv::Mat& sonuc);

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Builds the fuzzers with clang, AddressSanitizer and UndefinedBehaviorSanitizer
+# in build-fuzz/ and runs each for a bounded time:
+#   fuzz/calistir.sh [seconds per fuzzer, default 60] [goruntu|tflite|olculer ...]
+# Exits 1 when a fuzzer finds a crash, a hang, a leak, undefined behaviour or a
+# wrong kind of error; the input that did it is kept in build-fuzz/bulgular/.
+# The corpus grows in build-fuzz/korpus/ from run to run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+KOK=$PWD
+
+SURE=${1:-60}
+shift $(($# > 0 ? 1 : 0))
+HEDEFLER=("$@")
+((${#HEDEFLER[@]})) || HEDEFLER=(goruntu tflite olculer)
+DERLEME=${DERLEME_FUZZ:-$KOK/build-fuzz}
+DERLEYICI=${CXX_FUZZ:-clang++-16}
+MODELLER=${VESIKON_MODEL_KLASORU:-$KOK/../shared/modeller}
+# A single input taking longer than this (seconds) is reported as a hang.
+ZAMAN_ASIMI=${FUZZ_ZAMAN_ASIMI:-20}
+
+command -v "$DERLEYICI" >/dev/null || {
+  echo "$DERLEYICI not found: apt-get install clang-16 libclang-rt-16-dev" >&2
+  exit 2
+}
+cmake -S . -B "$DERLEME" -G Ninja -DCMAKE_CXX_COMPILER="$DERLEYICI" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESIKON_FUZZ=ON \
+  -DVESIKON_MODEL_KLASORU="$MODELLER" >/dev/null
+cmake --build "$DERLEME" --target fuzz_tohumlari "${HEDEFLER[@]/%/_fuzz}"
+
+# Starting points: small images of every kind, the real models (never kept in
+# the repository) and the real templates file.
+T=$DERLEME/tohum
+mkdir -p "$T"/goruntu "$T"/tflite "$T"/olculer "$DERLEME"/bulgular
+"$DERLEME"/fuzz_tohumlari "$T"/goruntu
+if compgen -G "$MODELLER/*.tflite" >/dev/null; then
+  cp "$MODELLER"/*.tflite "$T"/tflite/
+else
+  echo "no models in $MODELLER: the model fuzzer starts from nothing" >&2
+fi
+cp cekirdek/olculer.json "$T"/olculer/
+
+# OpenCV writes some formats to a temporary file before decoding them; the
+# photo reader must never let it. Any file that shows up here is a finding.
+GECICI=$DERLEME/gecici
+rm -rf "$GECICI"
+mkdir -p "$GECICI"
+export OPENCV_TEMP_PATH=$GECICI/ TMPDIR=$GECICI
+export OPENCV_LOG_LEVEL=ERROR
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+for s in llvm-symbolizer-16 /usr/lib/llvm-16/bin/llvm-symbolizer; do
+  if command -v "$s" >/dev/null; then
+    ASAN_SYMBOLIZER_PATH=$(command -v "$s")
+    export ASAN_SYMBOLIZER_PATH
+    break
+  fi
+done
+
+bulunan=()
+for ad in "${HEDEFLER[@]}"; do
+  secenek=(-max_total_time="$SURE" -timeout="$ZAMAN_ASIMI" -print_final_stats=1
+    -artifact_prefix="$DERLEME/bulgular/$ad-")
+  case $ad in
+    goruntu) secenek+=(-dict=fuzz/goruntu.dict -rss_limit_mb=6144) ;;
+    # Large enough for the landmark model whole.
+    tflite) secenek+=(-max_len=4000000 -rss_limit_mb=8192) ;;
+    olculer) secenek+=(-dict=fuzz/olculer.dict) ;;
+  esac
+  mkdir -p "$DERLEME/korpus/$ad"
+  gunluk=$DERLEME/fuzz-$ad.log
+  echo "== $ad: ${SURE}s"
+  if "$DERLEME/${ad}_fuzz" "${secenek[@]}" "$DERLEME/korpus/$ad" "$T/$ad" >"$gunluk" 2>&1; then
+    grep -E 'DONE|^stat::number_of_executed_units' "$gunluk" || true
+  else
+    bulunan+=("$ad")
+    grep -E -A40 '^==[0-9]+==|ERROR: libFuzzer|runtime error' "$gunluk" | head -80 || tail -40 "$gunluk"
+    echo "$ad: finding; the full log is $gunluk"
+  fi
+done
+
+if [ -n "$(ls -A "$GECICI")" ]; then
+  echo "files were written to the temporary folder:" >&2
+  ls -la "$GECICI" >&2
+  bulunan+=(gecici)
+fi
+if ((${#bulunan[@]})); then
+  echo "fuzzing found problems in: ${bulunan[*]}"
+  exit 1
+fi
+echo "fuzzing: no findings (${HEDEFLER[*]}, ${SURE}s each)"
