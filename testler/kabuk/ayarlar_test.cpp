@@ -163,6 +163,18 @@ TEST_F(Ayarlar, YarimKalanYazmaEskiDosyayiKorur) {
     EXPECT_EQ(dosya_sayisi, 3);  // ayarlar.json, cokme.log, log/: no leftover
 }
 
+TEST_F(Ayarlar, SaltOkunurDosyaYazilmazUyariVerilir) {
+    const auto yerel = deneme::test_klasoru() / "salt_okunur";
+    const auto sonuc = deneme::yardimci_calistir("ayarlar_salt_okunur", yerel);
+    ASSERT_FALSE(sonuc.sinyalle);
+    ASSERT_EQ(sonuc.kod, 0);
+    EXPECT_EQ(deneme::oku(yerel / "Vesikon" / "ayarlar.json"), VARSAYILAN_DOSYA);
+    const auto satirlar = deneme::gunluk_satirlari(yerel / "Vesikon" / "log" / "vesikon.log");
+    ASSERT_FALSE(satirlar.empty());
+    EXPECT_TRUE(
+        satirlar.back().ends_with(" WARNING  vesikon.ayarlar: ayarlar yazilamadi: DosyaHatasi"));
+}
+
 TEST_F(Ayarlar, IlkYazmaVeriKlasorunuOlusturur) {
     const auto yerel = deneme::test_klasoru() / "klasorsuz";
     const auto sonuc = deneme::yardimci_calistir("ayarlar_klasorsuz", yerel);

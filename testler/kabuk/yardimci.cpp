@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -192,6 +193,21 @@ int yardimci_ana(const std::string& senaryo) {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit sinir{4096, 4096};
         setrlimit(RLIMIT_FSIZE, &sinir);
+        ayarlar::ata("dil", "tr");
+        ayarlar::kaydet();
+        return 0;
+    }
+    if (senaryo == "ayarlar_salt_okunur") {
+        gunluk::kur();
+        ayarlar::kaydet();
+        // The user made the file read-only. Root may write any file, so the
+        // child gives root up; the folder stays open to it, only the file is
+        // closed, and replacing the file by a new one would still succeed.
+        ::chmod(yollar::ayarlar_dosyasi().c_str(), 0444);
+        if (::geteuid() == 0) {
+            ::chmod(yollar::veri_dizini().c_str(), 0777);
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 98;
+        }
         ayarlar::ata("dil", "tr");
         ayarlar::kaydet();
         return 0;
