@@ -1,16 +1,37 @@
 // Photo file bytes through everything oku does after reading the file: each
-// input gives an 8-bit BGR image or a GoruntuHatasi with a reading code.
+// input gives an 8-bit BGR image or a GoruntuHatasi with a reading code, and
+// no byte of it reaches a temporary file.
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <opencv2/core.hpp>
+#include <string>
 #include <string_view>
 
 #include "sistem/goruntu.h"
 
+namespace {
+
+// Watches the folder OpenCV's readers that need a file would write to.
+int gozcu = -1;
+
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // One thread keeps a finding reproducible.
     cv::setNumThreads(0);
+    // Inside the build folder, never the system's temporary folder.
+    const std::filesystem::path gecici =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "gecici";
+    std::filesystem::create_directories(gecici);
+    setenv("OPENCV_TEMP_PATH", (gecici.string() + "/").c_str(), 1);
+    gozcu = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (gozcu < 0 || inotify_add_watch(gozcu, gecici.c_str(), IN_CREATE) < 0) std::abort();
     return 0;
 }
 
@@ -21,6 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* veri, std::size_t boy)
         if (m.empty() || m.type() != CV_8UC3) std::abort();
     } catch (const vesikon::GoruntuHatasi& h) {
         if (h.kod() != "bos" && h.kod() != "kesik" && h.kod() != "bozuk") std::abort();
+    }
+    char olay[4096];
+    if (read(gozcu, olay, sizeof olay) > 0) {
+        std::fputs("the photo's bytes were written to a temporary file\n", stderr);
+        std::abort();
     }
     return 0;
 }

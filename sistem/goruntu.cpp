@@ -100,10 +100,17 @@ bool jpeg_tam(const std::uint8_t* p, std::size_t n) {
 }
 
 // Formats the decoder reads straight from memory. For some others (Radiance,
-// OpenEXR, Sun raster, PFM, DICOM) it first copies the bytes into a file in
-// the system's temporary folder, which a photo must never reach.
+// OpenEXR, Sun raster, PFM, DICOM, GDAL's) it first copies the bytes into a
+// file in the system's temporary folder, which a photo must never reach. Data
+// that only starts like ours (FF D8 without a marker after it, a WebP whose
+// header its reader declines) is offered to every reader in turn, and the
+// DICOM and GDAL readers claim it by "DICM" at byte 128 or "DTED" at 140.
 bool bellekten_cozulur(std::string_view v) {
     const auto basi = [&](std::string_view imza) { return v.substr(0, imza.size()) == imza; };
+    const auto konumda = [&](std::size_t k, std::string_view imza) {
+        return v.size() >= k && v.substr(k, imza.size()) == imza;
+    };
+    if (konumda(128, "DICM") || konumda(140, "DTED")) return false;
     return basi("\xFF\xD8") || basi("\x89PNG\r\n\x1A\n") || basi("BM") ||
            basi(std::string_view("II*\0", 4)) || basi(std::string_view("MM\0*", 4)) ||
            (basi("RIFF") && v.size() >= 12 && v.substr(8, 4) == "WEBP");

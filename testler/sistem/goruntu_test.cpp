@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <jpeglib.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <opencv2/imgcodecs.hpp>
@@ -351,6 +353,57 @@ TEST(Oku, OpenCvSinirlariniAsanBoyutBozuk) {
     jpeg.replace(sof + 5, 4, be16(60000) + be16(60000));
     deneme::yaz(k / "dev.jpg", jpeg);
     for (const char* ad : {"genis.jpg", "dev.jpg"}) EXPECT_EQ(kod_of(k / ad), "bozuk") << ad;
+}
+
+// Data that only starts like a photo must not reach OpenCV's readers that
+// copy their input into a temporary file first.
+TEST(Oku, GeciciDosyaKullananOkuyucularaGitmez) {
+    const fs::path k = deneme::klasor();
+    const fs::path gecici = k / "gecici";
+    fs::create_directory(gecici);
+    const char* onceki = std::getenv("OPENCV_TEMP_PATH");
+    const std::string eski = onceki ? onceki : "";
+    setenv("OPENCV_TEMP_PATH", (gecici.string() + "/").c_str(), 1);
+    const int gozcu = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(inotify_add_watch(gozcu, gecici.c_str(), IN_CREATE), 0);
+
+    // Found by fuzzing: the DICOM reader took this through a temporary file
+    // and then stopped the program with an assertion.
+    const unsigned char dicom[] = {
+        0xff, 0xd8, 0x00, 0x01, 0xfa, 0xda, 0x01, 0x00, 0x08, 0xff, 0x00, 0xff, 0xd9, 0xff,
+        0x00, 0x87, 0x12, 0xff, 0x00, 0xa8, 0x5b, 0xfe, 0x95, 0x96, 0x97, 0x98, 0x99, 0x00,
+        0x00, 0x00, 0x00, 0x2d, 0xff, 0x00, 0x00, 0x00, 0x20, 0xff, 0x00, 0x97, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x44, 0xdf, 0x25, 0x2a, 0x00, 0xe0, 0x60, 0x00, 0x00, 0x00,
+        0x90, 0xaa, 0xe8, 0x00, 0x00, 0x00, 0x00, 0x44, 0xdf, 0x25, 0x2a, 0x00, 0xe0, 0x60,
+        0x00, 0x00, 0x00, 0x90, 0xaa, 0xe8, 0xff, 0x00, 0x86, 0x12, 0x28, 0xff, 0x00, 0xa8,
+        0xfe, 0xf7, 0xfe, 0x90, 0xe8, 0xff, 0x00, 0x86, 0x12, 0xfa, 0x00, 0x77, 0x23, 0x0f,
+        0x00, 0x30, 0x61, 0x00, 0x00, 0x90, 0xaa, 0xe8, 0xff, 0x00, 0x86, 0x12, 0x00, 0x00,
+        0x00, 0x00, 0x44, 0x49, 0x43, 0x4d, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0xff, 0xd9};
+    const auto imzali = [](std::string bas, std::size_t konum, const std::string& imza) {
+        bas.resize(200, '\0');
+        bas.replace(konum, imza.size(), imza);
+        return bas + "\xFF\xD9";
+    };
+    const std::string webp("RIFF\xC4\0\0\0WEBP", 12);
+    const std::pair<const char*, std::string> dosyalar[] = {
+        {"dicom", std::string(reinterpret_cast<const char*>(dicom), sizeof dicom)},
+        {"jpeg_dted", imzali(std::string("\xFF\xD8\0", 3), 140, "DTED")},
+        {"webp_dicm", imzali(webp, 128, "DICM")},
+        {"webp_dted", imzali(webp, 140, "DTED")},
+    };
+    for (const auto& [ad, veri] : dosyalar) {
+        SCOPED_TRACE(ad);
+        deneme::yaz(k / "f.jpg", veri);
+        EXPECT_EQ(kod_of(k / "f.jpg"), "bozuk");
+        char olay[4096];
+        EXPECT_LE(read(gozcu, olay, sizeof olay), 0) << "a temporary file was made";
+    }
+    close(gozcu);
+    if (onceki)
+        setenv("OPENCV_TEMP_PATH", eski.c_str(), 1);
+    else
+        unsetenv("OPENCV_TEMP_PATH");
 }
 
 TEST(Kucult, BoyutlarVeOlcek) {
