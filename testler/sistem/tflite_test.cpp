@@ -280,6 +280,19 @@ TEST(AgKur, KucukModellerNhwcHesabiylaAyni) {
              const int v = k.havuz(u, 2, 2, Dolgu::VALID, {1, 3, 2, 5});
              return k.bitir({u, v});
          }},
+        {"kanal dolgusu toplamanin ilk girdisi, baska isleme de gider, ciktidir; genis derinlik",
+         [] {
+             Kurgu k;
+             const int x = k.girdi({1, 3, 20, 3});
+             const int d = k.evrisim(x, {1, 3, 3, 3}, {1, 3, 20, 3}, 1, 1, Dolgu::SAME, true);
+             const auto kanal = [&](int n) { return k.tamsayi({4, 2}, {0, 0, 0, 0, 0, 0, 0, n}); };
+             const int p = k.islem(IslemKodu::PAD, {d, kanal(3)}, {1, 3, 20, 6});
+             const int e = k.evrisim(x, {6, 1, 1, 3}, {1, 3, 20, 6}, 1, 1, Dolgu::VALID);
+             const int t = k.islem(IslemKodu::ADD, {p, e}, {1, 3, 20, 6});
+             const int r = k.islem(IslemKodu::RELU, {p}, {1, 3, 20, 6});
+             const int q = k.islem(IslemKodu::PAD, {e, kanal(2)}, {1, 3, 20, 8});
+             return k.bitir({t, r, p, q});
+         }},
         {"bas ciktilari: yeniden sekil (secenekten ve girdiden), eksi eksenle birlestirme",
          [] {
              Kurgu k;
