@@ -13,6 +13,7 @@ PAKETLER=(
   libjpeg62-turbo-dev nlohmann-json3-dev
   libgtest-dev libbenchmark-dev poppler-utils
   fonts-dejavu-core
+  clang-16 libclang-rt-16-dev
 )
 
 eksik=()

@@ -2,8 +2,9 @@
 # Builds the fuzzers with clang, AddressSanitizer and UndefinedBehaviorSanitizer
 # in build-fuzz/ and runs each for a bounded time:
 #   fuzz/calistir.sh [seconds per fuzzer, default 60] [goruntu|tflite|olculer ...]
-# Exits 1 when a fuzzer finds a crash, a hang, a leak, undefined behaviour or a
-# wrong kind of error; the input that did it is kept in build-fuzz/bulgular/.
+# Exits 1 when a fuzzer finds a crash, a hang, a leak, undefined behaviour, a
+# wrong kind of error or a temporary file; the input that did it is kept in
+# build-fuzz/bulgular/.
 # The corpus grows in build-fuzz/korpus/ from run to run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,16 +35,15 @@ T=$DERLEME/tohum
 mkdir -p "$T"/goruntu "$T"/tflite "$T"/olculer "$DERLEME"/bulgular
 "$DERLEME"/fuzz_tohumlari "$T"/goruntu
 if compgen -G "$MODELLER/*.tflite" >/dev/null; then
-  cp "$MODELLER"/*.tflite "$T"/tflite/
+  install -m 644 "$MODELLER"/*.tflite "$T"/tflite/
 else
   echo "no models in $MODELLER: the model fuzzer starts from nothing" >&2
 fi
-cp cekirdek/olculer.json "$T"/olculer/
+install -m 644 cekirdek/olculer.json "$T"/olculer/
 
-# OpenCV writes some formats to a temporary file before decoding them; the
-# photo reader must never let it. Any file that shows up here is a finding.
+# Whatever a reader might put in a temporary file stays in the build folder;
+# the photo fuzzer reports any such file as a finding.
 GECICI=$DERLEME/gecici
-rm -rf "$GECICI"
 mkdir -p "$GECICI"
 export OPENCV_TEMP_PATH=$GECICI/ TMPDIR=$GECICI
 export OPENCV_LOG_LEVEL=ERROR
@@ -79,13 +79,6 @@ for ad in "${HEDEFLER[@]}"; do
   fi
 done
 
-if [ -n "$(ls -A "$GECICI")" ]; then
-  echo "files were written to the temporary folder:" >&2
-  ls -la "$GECICI" >&2
-  bulunan+=(gecici)
-fi
-if ((${#bulunan[@]})); then
-  echo "fuzzing found problems in: ${bulunan[*]}"
-  exit 1
-fi
-echo "fuzzing: no findings (${HEDEFLER[*]}, ${SURE}s each)"
+((${#bulunan[@]} == 0)) || echo "findings in: ${bulunan[*]}"
+echo "fuzz: $((${#HEDEFLER[@]} - ${#bulunan[@]})) passed, ${#bulunan[@]} failed"
+((${#bulunan[@]} == 0))
