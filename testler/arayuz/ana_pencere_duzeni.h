@@ -1,30 +1,41 @@
 // Shared pieces of the main window tests: a fresh settings file for every
 // test, one face detector for the whole test program, scratch copies of the
 // sample photos inside the build folder, waiting for the window's workers,
-// and answers for its file dialogs.
+// drops, and answers for its file dialogs, its save question and save-all.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QString>
 #include <QThread>
+#include <QUrl>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <opencv2/imgcodecs.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "arayuz/ana_pencere.h"
+#include "arayuz/toplu_pencereler.h"
 #include "cekirdek/json_dosya.h"
 #include "cekirdek/kok.h"
 #include "cekirdek/olculer.h"
@@ -189,6 +200,177 @@ inline fs::path sartli_sablonlar(const fs::path& klasor) {
     const fs::path yol = klasor / "olculer.json";
     dosya_yaz(yol, liste.dump());
     return yol;
+}
+
+// A drag or drop event carrying these files, as a file manager sends it.
+struct Surukleme {
+    explicit Surukleme(const std::vector<fs::path>& yollar) {
+        QList<QUrl> adresler;
+        for (const auto& y : yollar) adresler << QUrl::fromLocalFile(goruntu_ic::qt_yolu(y));
+        adresler << QUrl("https://example.org/a.jpg");
+        veri.setUrls(adresler);
+    }
+    bool girer(AnaPencere& p) {
+        QDragEnterEvent olay(QPoint(10, 10), Qt::CopyAction, &veri, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&p, &olay);
+        return olay.isAccepted();
+    }
+    void birak(AnaPencere& p) {
+        QDropEvent olay(QPointF(10, 10), Qt::CopyAction, &veri, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&p, &olay);
+    }
+    QMimeData veri;
+};
+
+// The menu entry with this text.
+inline QAction* eylem(AnaPencere& p, const QString& metin) {
+    for (QAction* m : p.menuBar()->actions())
+        for (QAction* e : m->menu()->actions())
+            if (e->text() == metin) return e;
+    ADD_FAILURE() << "no entry " << metin.toStdString();
+    return nullptr;
+}
+
+// What a save showed on its way.
+struct Akis {
+    bool kutu = false;    // the warnings question
+    QString kutu_metni;   // its informative text
+    bool dialog = false;  // the file dialog
+    QString oneri;        // the file it suggested
+    QString filtre;
+    QString hata;  // the text of the failure box, if one came
+    Qt::TextFormat hata_bicim = Qt::AutoText;
+};
+
+// Runs a save command and answers what it shows: the question with the
+// button `dugme` (none expected when empty), the file dialog with `hedef`
+// (cancelled when none; a file that exists is confirmed), and a failure box
+// when `hata_beklenir`.
+inline Akis kaydet(const std::function<void()>& komut, const QString& dugme,
+                   std::optional<fs::path> hedef, bool hata_beklenir = false) {
+    auto a = std::make_shared<Akis>();
+    const auto hata_yanit = [a](QWidget* m) {
+        auto* k = qobject_cast<QMessageBox*>(m);
+        ASSERT_TRUE(k) << "no failure box";
+        a->hata = k->text();
+        a->hata_bicim = k->textFormat();
+        k->accept();
+    };
+    const auto dosya_yanit = [a, hedef, hata_beklenir, hata_yanit](QWidget* m) {
+        auto* d = qobject_cast<QFileDialog*>(m);
+        if (!d) {
+            ADD_FAILURE() << "no file dialog";
+            qobject_cast<QDialog*>(m)->reject();
+            return;
+        }
+        a->dialog = true;
+        a->oneri = d->selectedFiles().value(0);
+        a->filtre = d->nameFilters().join(";;");
+        if (!hedef) {
+            d->reject();
+            return;
+        }
+        if (fs::exists(*hedef)) {
+            // The dialog's own question about replacing the file.
+            modal_yanitla([hata_beklenir, hata_yanit](QWidget* soru) {
+                if (hata_beklenir) modal_yanitla(hata_yanit);
+                qobject_cast<QMessageBox*>(soru)->button(QMessageBox::Yes)->click();
+            });
+        } else if (hata_beklenir) {
+            modal_yanitla(hata_yanit);
+        }
+        dosya_sec(m, *hedef);
+    };
+    if (dugme.isEmpty()) {
+        modal_yanitla(dosya_yanit);
+    } else {
+        modal_yanitla([a, dugme, dosya_yanit](QWidget* m) {
+            auto* k = qobject_cast<QMessageBox*>(m);
+            if (!k) {
+                ADD_FAILURE() << "no question";
+                qobject_cast<QDialog*>(m)->reject();
+                return;
+            }
+            a->kutu = true;
+            a->kutu_metni = k->informativeText();
+            EXPECT_EQ(k->defaultButton()->text(), "Back");
+            EXPECT_EQ(k->escapeButton(), k->defaultButton());
+            EXPECT_EQ(k->textFormat(), Qt::PlainText);
+            if (dugme == "Save anyway") modal_yanitla(dosya_yanit);
+            dugmeye_bas(k, dugme);
+        });
+    }
+    komut();
+    return *a;
+}
+
+// What save-all showed and how it was answered.
+struct TopluAkis {
+    bool ozet = false;
+    QString giris;
+    QString liste;
+    QStringList secenekler;
+    bool klasor_soruldu = false;
+    QString baslangic;
+};
+
+// Runs save-all to its end: the summary (when it comes) is answered with the
+// option whose text starts with `secenek` (Back when empty), the folder
+// dialog with `klasor` (cancelled when none).
+inline TopluAkis hepsini_kaydet(AnaPencere& p, const QString& secenek,
+                                std::optional<fs::path> klasor) {
+    auto a = std::make_shared<TopluAkis>();
+    const auto klasor_yanit = [a, klasor](QWidget* m) {
+        auto* d = qobject_cast<QFileDialog*>(m);
+        if (!d) {
+            ADD_FAILURE() << "no folder dialog";
+            qobject_cast<QDialog*>(m)->reject();
+            return;
+        }
+        a->klasor_soruldu = true;
+        a->baslangic = d->directory().absolutePath();
+        if (klasor)
+            dosya_sec(m, *klasor);
+        else
+            d->reject();
+    };
+    // The progress window is window-modal and open while the photos are
+    // prepared; what comes after it is answered here.
+    const auto sonraki = [a, secenek, klasor_yanit](QWidget* m) {
+        if (auto* o = qobject_cast<OzetPenceresi*>(m)) {
+            a->ozet = true;
+            a->giris = o->giris()->text();
+            a->liste = o->liste()->toPlainText();
+            for (QPushButton* d : o->dugmeler()) a->secenekler << d->text();
+            for (QPushButton* d : o->dugmeler()) {
+                if (!secenek.isEmpty() && d->text().startsWith(secenek)) {
+                    modal_yanitla(klasor_yanit);
+                    d->click();
+                    return;
+                }
+            }
+            o->reject();
+            return;
+        }
+        klasor_yanit(m);
+    };
+    p.hepsini_kaydet();
+    if (!p._toplu_is) return *a;
+    // The progress window may itself count as the next modal window: it is
+    // passed over.
+    auto yanit = std::make_shared<std::function<void(QWidget*)>>();
+    *yanit = [sonraki, yanit_zayif = std::weak_ptr(yanit)](QWidget* m) {
+        if (qobject_cast<IlerlemePenceresi*>(m)) {
+            if (auto y = yanit_zayif.lock()) modal_yanitla(*y);
+            return;
+        }
+        sonraki(m);
+    };
+    modal_yanitla(*yanit);
+    EXPECT_TRUE(bekle([&] { return p._toplu_is == nullptr || a->klasor_soruldu; }));
+    // The writer, when one was started.
+    EXPECT_TRUE(bekle([&] { return p._toplu_is == nullptr; }));
+    return *a;
 }
 
 class AnaPencereTesti : public PencereTesti {

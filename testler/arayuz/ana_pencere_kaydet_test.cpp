@@ -16,82 +16,11 @@
 namespace vesikon {
 namespace {
 
+using test::Akis;
 using test::AnaPencereTesti;
+using test::kaydet;
 using test::modal_yanitla;
 namespace fs = std::filesystem;
-
-// What a save showed on its way.
-struct Akis {
-    bool kutu = false;    // the warnings question
-    QString kutu_metni;   // its informative text
-    bool dialog = false;  // the file dialog
-    QString oneri;        // the file it suggested
-    QString filtre;
-    QString hata;  // the text of the failure box, if one came
-    Qt::TextFormat hata_bicim = Qt::AutoText;
-};
-
-// Runs a save command and answers what it shows: the question with the
-// button `dugme` (none expected when empty), the file dialog with `hedef`
-// (cancelled when none; a file that exists is confirmed), and a failure box
-// when `hata_beklenir`.
-Akis kaydet(const std::function<void()>& komut, const QString& dugme, std::optional<fs::path> hedef,
-            bool hata_beklenir = false) {
-    auto a = std::make_shared<Akis>();
-    const auto hata_yanit = [a](QWidget* m) {
-        auto* k = qobject_cast<QMessageBox*>(m);
-        ASSERT_TRUE(k) << "no failure box";
-        a->hata = k->text();
-        a->hata_bicim = k->textFormat();
-        k->accept();
-    };
-    const auto dosya_yanit = [a, hedef, hata_beklenir, hata_yanit](QWidget* m) {
-        auto* d = qobject_cast<QFileDialog*>(m);
-        if (!d) {
-            ADD_FAILURE() << "no file dialog";
-            qobject_cast<QDialog*>(m)->reject();
-            return;
-        }
-        a->dialog = true;
-        a->oneri = d->selectedFiles().value(0);
-        a->filtre = d->nameFilters().join(";;");
-        if (!hedef) {
-            d->reject();
-            return;
-        }
-        if (fs::exists(*hedef)) {
-            // The dialog's own question about replacing the file.
-            modal_yanitla([hata_beklenir, hata_yanit](QWidget* soru) {
-                if (hata_beklenir) modal_yanitla(hata_yanit);
-                qobject_cast<QMessageBox*>(soru)->button(QMessageBox::Yes)->click();
-            });
-        } else if (hata_beklenir) {
-            modal_yanitla(hata_yanit);
-        }
-        test::dosya_sec(m, *hedef);
-    };
-    if (dugme.isEmpty()) {
-        modal_yanitla(dosya_yanit);
-    } else {
-        modal_yanitla([a, dugme, dosya_yanit](QWidget* m) {
-            auto* k = qobject_cast<QMessageBox*>(m);
-            if (!k) {
-                ADD_FAILURE() << "no question";
-                qobject_cast<QDialog*>(m)->reject();
-                return;
-            }
-            a->kutu = true;
-            a->kutu_metni = k->informativeText();
-            EXPECT_EQ(k->defaultButton()->text(), "Back");
-            EXPECT_EQ(k->escapeButton(), k->defaultButton());
-            EXPECT_EQ(k->textFormat(), Qt::PlainText);
-            if (dugme == "Save anyway") modal_yanitla(dosya_yanit);
-            test::dugmeye_bas(k, dugme);
-        });
-    }
-    komut();
-    return *a;
-}
 
 void sablon_sec(AnaPencere& p, const char* kod) {
     p._sablon->setCurrentIndex(p._sablon->findData(kod));

@@ -18,80 +18,14 @@ namespace {
 
 using test::AnaPencereTesti;
 using test::bekle;
+using test::hepsini_kaydet;
 using test::modal_yanitla;
+using test::TopluAkis;
 namespace fs = std::filesystem;
 
 // Waits until the queue's current photo has opened (or failed and left).
 void sirayi_bekle(AnaPencere& p) {
     ASSERT_TRUE(bekle([&] { return p._is == nullptr; })) << "the opener did not end";
-}
-
-// What save-all showed and how it was answered.
-struct TopluAkis {
-    bool ozet = false;
-    QString giris;
-    QString liste;
-    QStringList secenekler;
-    bool klasor_soruldu = false;
-    QString baslangic;
-};
-
-// Runs save-all to its end: the summary (when it comes) is answered with the
-// option whose text starts with `secenek` (Back when empty), the folder
-// dialog with `klasor` (cancelled when none).
-TopluAkis hepsini_kaydet(AnaPencere& p, const QString& secenek, std::optional<fs::path> klasor) {
-    auto a = std::make_shared<TopluAkis>();
-    const auto klasor_yanit = [a, klasor](QWidget* m) {
-        auto* d = qobject_cast<QFileDialog*>(m);
-        if (!d) {
-            ADD_FAILURE() << "no folder dialog";
-            qobject_cast<QDialog*>(m)->reject();
-            return;
-        }
-        a->klasor_soruldu = true;
-        a->baslangic = d->directory().absolutePath();
-        if (klasor)
-            test::dosya_sec(m, *klasor);
-        else
-            d->reject();
-    };
-    // The progress window is window-modal and open while the photos are
-    // prepared; what comes after it is answered here.
-    const auto sonraki = [a, secenek, klasor_yanit](QWidget* m) {
-        if (auto* o = qobject_cast<OzetPenceresi*>(m)) {
-            a->ozet = true;
-            a->giris = o->giris()->text();
-            a->liste = o->liste()->toPlainText();
-            for (QPushButton* d : o->dugmeler()) a->secenekler << d->text();
-            for (QPushButton* d : o->dugmeler()) {
-                if (!secenek.isEmpty() && d->text().startsWith(secenek)) {
-                    modal_yanitla(klasor_yanit);
-                    d->click();
-                    return;
-                }
-            }
-            o->reject();
-            return;
-        }
-        klasor_yanit(m);
-    };
-    p.hepsini_kaydet();
-    if (!p._toplu_is) return *a;
-    // The progress window may itself count as the next modal window: it is
-    // passed over.
-    auto yanit = std::make_shared<std::function<void(QWidget*)>>();
-    *yanit = [sonraki, yanit_zayif = std::weak_ptr(yanit)](QWidget* m) {
-        if (qobject_cast<IlerlemePenceresi*>(m)) {
-            if (auto y = yanit_zayif.lock()) modal_yanitla(*y);
-            return;
-        }
-        sonraki(m);
-    };
-    modal_yanitla(*yanit);
-    EXPECT_TRUE(bekle([&] { return p._toplu_is == nullptr || a->klasor_soruldu; }));
-    // The writer, when one was started.
-    EXPECT_TRUE(bekle([&] { return p._toplu_is == nullptr; }));
-    return *a;
 }
 
 TEST_F(AnaPencereTesti, KuyrukIslerSaklanirVeGeriGelir) {

@@ -26,6 +26,7 @@ namespace {
 
 using test::AnaPencereTesti;
 using test::bekle;
+using test::Surukleme;
 namespace fs = std::filesystem;
 
 TEST_F(AnaPencereTesti, IlkAcilis) {
@@ -269,26 +270,6 @@ TEST_F(AnaPencereTesti, AcmaPenceresiOkunanUzantilarla) {
     EXPECT_EQ(p->_oturum, oturum);
     EXPECT_EQ(p->_is, nullptr);
 }
-
-// A drag or drop event carrying these files, as a file manager sends it.
-struct Surukleme {
-    explicit Surukleme(const std::vector<fs::path>& yollar) {
-        QList<QUrl> adresler;
-        for (const auto& y : yollar) adresler << QUrl::fromLocalFile(goruntu_ic::qt_yolu(y));
-        adresler << QUrl("https://example.org/a.jpg");
-        veri.setUrls(adresler);
-    }
-    bool girer(AnaPencere& p) {
-        QDragEnterEvent olay(QPoint(10, 10), Qt::CopyAction, &veri, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&p, &olay);
-        return olay.isAccepted();
-    }
-    void birak(AnaPencere& p) {
-        QDropEvent olay(QPointF(10, 10), Qt::CopyAction, &veri, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&p, &olay);
-    }
-    QMimeData veri;
-};
 
 TEST_F(AnaPencereTesti, SuruklemeUzantiyaGoreKabul) {
     auto p = pencere_yap();

@@ -26,6 +26,7 @@ namespace {
 
 using test::AnaPencereTesti;
 using test::bekle;
+using test::eylem;
 namespace fs = std::filesystem;
 
 // Each menu as "text\tshortcut" lines, "-" for a separator.
@@ -39,14 +40,6 @@ std::vector<QStringList> menuler(AnaPencere& p) {
         sonuc.push_back(satirlar);
     }
     return sonuc;
-}
-
-QAction* eylem(AnaPencere& p, const QString& metin) {
-    for (QAction* m : p.menuBar()->actions())
-        for (QAction* e : m->menu()->actions())
-            if (e->text() == metin) return e;
-    ADD_FAILURE() << "no entry " << metin.toStdString();
-    return nullptr;
 }
 
 TEST_F(AnaPencereTesti, MenulerVeKisayollar) {

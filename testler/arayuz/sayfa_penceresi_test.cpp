@@ -20,12 +20,10 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -36,6 +34,7 @@
 #include "sistem/goruntu.h"
 #include "sistem/jpeg.h"
 #include "testler/arayuz/oturum_deneme.h"
+#include "testler/arayuz/pdf_duzeni.h"
 #include "testler/arayuz/pencere_duzeni.h"
 #include "testler/arayuz/sepet_deneme.h"
 
@@ -507,15 +506,6 @@ std::tuple<int, int, int> jfif_yogunlugu(const std::string& v) {
     return {b(13), b(14) << 8 | b(15), b(16) << 8 | b(17)};
 }
 
-std::string komut(const std::string& satir) {
-    std::string cikti;
-    FILE* boru = popen(satir.c_str(), "r");
-    char parca[512];
-    while (fgets(parca, sizeof parca, boru)) cikti += parca;
-    EXPECT_EQ(pclose(boru), 0) << satir;
-    return cikti;
-}
-
 class SayfaKaydetTesti : public test::PencereTesti {
 protected:
     void SetUp() override {
@@ -585,44 +575,26 @@ TEST_F(SayfaKaydetTesti, PdfSayfaVeFotograflar) {
     ASSERT_TRUE(fs::exists(hedef));
     EXPECT_TRUE(biter(sayfa_satirlari().back(), "sayfa kaydedildi: pdf, 3 kutu, dpi=600"));
 
-    const std::string bilgi = komut("pdfinfo '" + hedef.string() + "'");
-    int sayfa_sayisi = 0;
-    double en_pt = 0, boy_pt = 0;
-    std::istringstream satirlar(bilgi);
-    for (std::string s; std::getline(satirlar, s);) {
-        std::sscanf(s.c_str(), "Pages: %d", &sayfa_sayisi);
-        std::sscanf(s.c_str(), "Page size: %lf x %lf", &en_pt, &boy_pt);
-    }
-    EXPECT_EQ(sayfa_sayisi, 1) << bilgi;
-    EXPECT_NEAR(en_pt, sayfa.genislik_mm / 25.4 * 72.0, 0.01) << bilgi;
-    EXPECT_NEAR(boy_pt, sayfa.yukseklik_mm / 25.4 * 72.0, 0.01) << bilgi;
+    const test::PdfBilgisi pdf = test::pdf_bilgisi(hedef);
+    EXPECT_EQ(pdf.sayfa_sayisi, 1) << pdf.bilgi;
+    EXPECT_NEAR(pdf.genislik_pt, sayfa.genislik_mm / 25.4 * 72.0, 0.01) << pdf.bilgi;
+    EXPECT_NEAR(pdf.yukseklik_pt, sayfa.yukseklik_mm / 25.4 * 72.0, 0.01) << pdf.bilgi;
 
     // One line per box drawn; the two entries' images are two objects, each
     // the very JPEG a single save of that photo would write.
     std::set<std::pair<int, int>> olculer;
     std::set<std::string> nesneler;
-    int kutu = 0;
-    std::istringstream liste(komut("pdfimages -list '" + hedef.string() + "'"));
-    std::string satir;
-    std::getline(liste, satir);
-    std::getline(liste, satir);
-    while (std::getline(liste, satir)) {
-        std::istringstream s(satir);
-        std::string sayfa_no, sira, tur, en, boy, renk, kanal, bit, kodlama, ara, nesne, kusak,
-            xppi, yppi;
-        s >> sayfa_no >> sira >> tur >> en >> boy >> renk >> kanal >> bit >> kodlama >> ara >>
-            nesne >> kusak >> xppi >> yppi;
-        EXPECT_EQ(kodlama, "jpeg");
-        EXPECT_EQ(xppi + " " + yppi, "600 600");
-        olculer.insert({std::stoi(en), std::stoi(boy)});
-        nesneler.insert(nesne);
-        ++kutu;
+    for (const test::PdfGorseli& g : pdf.gorseller) {
+        EXPECT_EQ(g.kodlama, "jpeg");
+        EXPECT_EQ(g.x_ppi + " " + g.y_ppi, "600 600");
+        olculer.insert({g.genislik, g.yukseklik});
+        nesneler.insert(g.nesne);
     }
-    EXPECT_EQ(kutu, 3);
+    EXPECT_EQ(pdf.gorseller.size(), 3u);
     EXPECT_EQ(nesneler.size(), 2u);
     EXPECT_EQ(olculer, (std::set<std::pair<int, int>>{{mm_px(35, 600), mm_px(45, 600)},
                                                       {mm_px(50, 600), mm_px(60, 600)}}));
-    komut("pdfimages -j '" + hedef.string() + "' '" + (klasor / "foto").string() + "'");
+    test::komut("pdfimages -j '" + hedef.string() + "' '" + (klasor / "foto").string() + "'");
     std::set<std::string> gomulu;
     for (const auto& e : fs::directory_iterator(klasor))
         if (e.path().extension() == ".jpg") gomulu.insert(dosya_oku(e.path()));
