@@ -25,10 +25,16 @@ int gozcu = -1;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // One thread keeps a finding reproducible.
     cv::setNumThreads(0);
-    // Inside the build folder, never the system's temporary folder.
-    const std::filesystem::path gecici =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "gecici";
+    // Inside the build folder, never the system's temporary folder, and this
+    // process's own, so that nothing else that runs meanwhile counts.
+    static const std::filesystem::path gecici =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "gecici" /
+        ("goruntu_fuzz." + std::to_string(getpid()));
     std::filesystem::create_directories(gecici);
+    std::atexit([] {
+        std::error_code yok;
+        std::filesystem::remove(gecici, yok);
+    });
     setenv("OPENCV_TEMP_PATH", (gecici.string() + "/").c_str(), 1);
     gozcu = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (gozcu < 0 || inotify_add_watch(gozcu, gecici.c_str(), IN_CREATE) < 0) std::abort();
