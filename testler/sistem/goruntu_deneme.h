@@ -1,9 +1,11 @@
 // Helpers of the image-file tests: a fresh fixture folder inside the build
-// folder for each test, the sample photos, and bytes in and out of files.
+// folder for each test, the sample photos, bytes in and out of files, and an
+// orientation tag put into a JPEG.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -37,6 +39,23 @@ inline void yaz(const fs::path& yol, std::string_view veri) {
     std::ofstream dosya(yol, std::ios::binary | std::ios::trunc);
     dosya.write(veri.data(), static_cast<std::streamsize>(veri.size()));
     ASSERT_TRUE(dosya.good());
+}
+
+inline std::string be16(unsigned v) {
+    return {static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)};
+}
+inline std::string be32(unsigned v) { return be16(v >> 16) + be16(v & 0xFFFF); }
+
+// An APP1 Exif segment holding only the orientation tag, put right after the
+// JFIF header of `jpeg`.
+inline std::string yon_ekle(const std::string& jpeg, unsigned yon) {
+    const std::string tiff = std::string("MM\0\x2A", 4) + be32(8) + be16(1) + be16(0x0112) +
+                             be16(3) + be32(1) + be16(yon) + be16(0) + be32(0);
+    const std::string veri = std::string("Exif\0\0", 6) + tiff;
+    const std::string segment = "\xFF\xE1" + be16(static_cast<unsigned>(veri.size() + 2)) + veri;
+    EXPECT_EQ(jpeg.substr(2, 2), "\xFF\xE0");
+    const std::size_t app0_sonu = 4 + ((std::size_t(uint8_t(jpeg[4])) << 8) | uint8_t(jpeg[5]));
+    return jpeg.substr(0, app0_sonu) + segment + jpeg.substr(app0_sonu);
 }
 
 }  // namespace vesikon::deneme

@@ -18,6 +18,9 @@ namespace vesikon {
 namespace {
 
 namespace fs = std::filesystem;
+using deneme::be16;
+using deneme::be32;
+using deneme::yon_ekle;
 
 std::string kod_of(const fs::path& yol) {
     try {
@@ -32,21 +35,6 @@ std::string kodla(const cv::Mat& m, const std::string& uzanti, const std::vector
     std::vector<uchar> bayt;
     EXPECT_TRUE(cv::imencode(uzanti, m, bayt, ayar));
     return {bayt.begin(), bayt.end()};
-}
-
-std::string be16(unsigned v) { return {static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)}; }
-std::string be32(unsigned v) { return be16(v >> 16) + be16(v & 0xFFFF); }
-
-// An APP1 Exif segment holding only the orientation tag, put right after the
-// JFIF header of `jpeg`.
-std::string yon_ekle(const std::string& jpeg, unsigned yon) {
-    const std::string tiff = std::string("MM\0\x2A", 4) + be32(8) + be16(1) + be16(0x0112) +
-                             be16(3) + be32(1) + be16(yon) + be16(0) + be32(0);
-    const std::string veri = std::string("Exif\0\0", 6) + tiff;
-    const std::string segment = "\xFF\xE1" + be16(static_cast<unsigned>(veri.size() + 2)) + veri;
-    EXPECT_EQ(jpeg.substr(2, 2), "\xFF\xE0");
-    const std::size_t app0_sonu = 4 + ((std::size_t(uint8_t(jpeg[4])) << 8) | uint8_t(jpeg[5]));
-    return jpeg.substr(0, app0_sonu) + segment + jpeg.substr(app0_sonu);
 }
 
 // The same orientation with Intel byte order, behind an XMP segment or not.
