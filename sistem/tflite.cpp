@@ -575,6 +575,25 @@ private:
                                      : w[((std::size_t(o) * kh + y) * kw + z) * kanal + i];
 
         int kaynak = katman_al(x);
+        if (!derinlik && xs[1] == kh && xs[2] == kw && ph.cikti == 1 && pw.cikti == 1 &&
+            !ph.once && !ph.sonra && !pw.once && !pw.sonra) {
+            // A window over the whole map is a dense layer, far quicker in
+            // OpenCV than its convolution with a single output pixel. NCHW
+            // rows are flattened in the weights' own order.
+            cv::dnn::LayerParams p;
+            p.set("num_output", cikan);
+            p.set("bias_term", true);
+            p.set("axis", 1);
+            p.blobs = {agirliklar.reshape(1, cikan),
+                       cv::Mat(1, cikan, CV_32F, const_cast<float*>(b.data())).clone()};
+            const int k = katman(ic_ad(), "InnerProduct", p);
+            bagla(kaynak, k, 0);
+            cv::dnn::LayerParams r;
+            r.set("dim", dizi({1, cikan, 1, 1}));
+            const int kr = katman(_m.tensorler[c].ad, "Reshape", r);
+            bagla(k, kr, 0);
+            return bitir(c, kr);
+        }
         const bool simetrik = ph.once == ph.sonra && pw.once == pw.sonra;
         // OpenCV runs a 3x3 depthwise convolution on its fast path only for an
         // input at least this wide; narrower maps take the general path, many
@@ -708,9 +727,16 @@ private:
         if (_d[a].kanal_dolgusu > 0) std::swap(a, b);
         const int ka = katman_al(a);
         cv::dnn::LayerParams p;
-        p.set("operation", "sum");
-        if (_d[b].kanal_dolgusu > 0) p.set("output_channels_mode", "input_0");
-        const int k = katman(_m.tensorler[c].ad, "Eltwise", p);
+        int k;
+        if (_d[b].kanal_dolgusu > 0) {
+            p.set("operation", "sum");
+            p.set("output_channels_mode", "input_0");
+            k = katman(_m.tensorler[c].ad, "Eltwise", p);
+        } else {
+            p.set("bias_term", true);
+            p.set("axis", 0);
+            k = katman(_m.tensorler[c].ad, "Scale", p);
+        }
         bagla(ka, k, 0);
         bagla(_d[b].katman, k, 1);
         bitir(c, k);
