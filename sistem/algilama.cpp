@@ -31,6 +31,30 @@ void bgr_denetle(const cv::Mat& bgr) {
     if (bgr.empty() || bgr.type() != CV_8UC3) throw GecersizDeger("goruntu 8 bit BGR olmali");
 }
 
+// The network input blobFromImage makes from 8-bit BGR with the channels
+// swapped: RGB planes of (v - ortalama) * olcek in float, the same numbers,
+// made in one pass instead of its four.
+cv::Mat girdi(const cv::Mat& bgr, double ortalama, double olcek) {
+    const float m = float(ortalama);
+    const float k = float(olcek);
+    const int boyut[4] = {1, 3, bgr.rows, bgr.cols};
+    cv::Mat blob(4, boyut, CV_32F);
+    const std::size_t alan = std::size_t(bgr.rows) * bgr.cols;
+    float* r = blob.ptr<float>();
+    float* g = r + alan;
+    float* b = g + alan;
+    for (int y = 0; y < bgr.rows; ++y) {
+        const std::uint8_t* p = bgr.ptr<std::uint8_t>(y);
+        const std::size_t s = std::size_t(y) * bgr.cols;
+        for (int x = 0; x < bgr.cols; ++x, p += 3) {
+            r[s + x] = (float(p[2]) - m) * k;
+            g[s + x] = (float(p[1]) - m) * k;
+            b[s + x] = (float(p[0]) - m) * k;
+        }
+    }
+    return blob;
+}
+
 }  // namespace
 
 Capalar _capalar() {
@@ -68,8 +92,7 @@ std::vector<Tespit> YuzAlgilayici::_yuzler(const cv::Mat& bgr) {
     bgr_denetle(bgr);
     const auto k = algilama_ic::kutulama(bgr.cols, bgr.rows);
     const cv::Mat kutu = algilama_ic::kutula(bgr, k);
-    _bulucu.setInput(cv::dnn::blobFromImage(kutu, 1.0 / 127.5, cv::Size(),
-                                            cv::Scalar(127.5, 127.5, 127.5), true, false));
+    _bulucu.setInput(girdi(kutu, 127.5, 1.0 / 127.5));
     std::vector<cv::Mat> c;
     _bulucu.forward(c, std::vector<cv::String>{"regressors", "classificators"});
     return algilama_ic::yuzleri_coz(duz(c.at(0)), duz(c.at(1)), _capalar, k);
@@ -80,8 +103,7 @@ std::optional<Yuz> YuzAlgilayici::algila(const cv::Mat& bgr) {
     if (tespitler.empty()) return std::nullopt;
     const auto b = algilama_ic::bolge_hesapla(tespitler.front());
     const cv::Mat kesit = algilama_ic::bolge_kes(bgr, b);
-    _nokta.setInput(
-        cv::dnn::blobFromImage(kesit, 1.0 / 255.0, cv::Size(), cv::Scalar(), true, false));
+    _nokta.setInput(girdi(kesit, 0.0, 1.0 / 255.0));
     std::vector<cv::Mat> c;
     _nokta.forward(c, std::vector<cv::String>{"Identity", "Identity_1"});
     return algilama_ic::yuz_kur(tespitler, b, duz(c.at(0)), duz(c.at(1)));

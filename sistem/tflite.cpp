@@ -575,8 +575,8 @@ private:
                                      : w[((std::size_t(o) * kh + y) * kw + z) * kanal + i];
 
         int kaynak = katman_al(x);
-        if (!derinlik && xs[1] == kh && xs[2] == kw && ph.cikti == 1 && pw.cikti == 1 &&
-            !ph.once && !ph.sonra && !pw.once && !pw.sonra) {
+        if (!derinlik && xs[1] == kh && xs[2] == kw && ph.cikti == 1 && pw.cikti == 1 && !ph.once &&
+            !ph.sonra && !pw.once && !pw.sonra) {
             // A window over the whole map is a dense layer, far quicker in
             // OpenCV than its convolution with a single output pixel. NCHW
             // rows are flattened in the weights' own order.
