@@ -174,7 +174,7 @@ TEST_F(TekFotografYolu, AcCerceveleKaydetSayfayaDiz) {
         dpi->setCurrentIndex(dpi->findData(300));
         kaydet([&] { s->jpg_kaydet(); }, "Save anyway", klasor / "sayfa.jpg");
         dpi->setCurrentIndex(dpi->findData(600));
-        kaydet([&] { s->pdf_kaydet(); }, "Save anyway", klasor / "sayfa.pdf");
+        kaydet([&] { s->pdf_kaydet(); }, "Save anyway", klasor / "sayfa düzeni.pdf");
         s->reject();
     });
     p->yerlesim_ac();
@@ -183,7 +183,7 @@ TEST_F(TekFotografYolu, AcCerceveleKaydetSayfayaDiz) {
     baski_jpegi(klasor / "sayfa.jpg", mm_px(a4->genislik_mm, 300), mm_px(a4->yukseklik_mm, 300),
                 300);
 
-    const test::PdfBilgisi pdf = test::pdf_bilgisi(klasor / "sayfa.pdf");
+    const test::PdfBilgisi pdf = test::pdf_bilgisi(klasor / "sayfa düzeni.pdf");
     EXPECT_EQ(pdf.sayfa_sayisi, 1) << pdf.bilgi;
     EXPECT_EQ(pdf.surum, "1.4") << pdf.bilgi;
     EXPECT_NEAR(pdf.genislik_pt, 210 / 25.4 * 72, 0.01) << pdf.bilgi;
@@ -208,7 +208,7 @@ TEST_F(TekFotografYolu, AcCerceveleKaydetSayfayaDiz) {
     // The first photo's image in the PDF is the very file saved at 600 dpi.
     const fs::path gomulu = klasor / "gomulu";
     fs::create_directory(gomulu);
-    test::komut("pdfimages -j '" + (klasor / "sayfa.pdf").string() + "' '" +
+    test::komut("pdfimages -j '" + (klasor / "sayfa düzeni.pdf").string() + "' '" +
                 (gomulu / "g").string() + "'");
     std::set<std::string> jpegler;
     for (const auto& g : fs::directory_iterator(gomulu)) jpegler.insert(dosya_baytlari(g.path()));
@@ -221,9 +221,9 @@ TEST_F(TekFotografYolu, AcCerceveleKaydetSayfayaDiz) {
     EXPECT_EQ(dosya_baytlari(biden), biden_ozgun);
     std::set<std::string> dosyalar;
     for (const auto& g : fs::directory_iterator(klasor)) dosyalar.insert(g.path().filename());
-    EXPECT_EQ(dosyalar,
-              (std::set<std::string>{"obama.jpg", "biden.jpg", "foto-300.jpg", "foto-600.jpg",
-                                     "10x15-300.jpg", "10x15-600.jpg", "sayfa.jpg", "sayfa.pdf"}));
+    EXPECT_EQ(dosyalar, (std::set<std::string>{"obama.jpg", "biden.jpg", "foto-300.jpg",
+                                               "foto-600.jpg", "10x15-300.jpg", "10x15-600.jpg",
+                                               "sayfa.jpg", "sayfa düzeni.pdf"}));
 }
 
 }  // namespace

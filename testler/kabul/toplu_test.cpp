@@ -1,8 +1,9 @@
 // The batch road through the real main window: a drop of mixed photos (a
 // cut-off file, a picture without a face, two people, clean portraits, one
-// of them stored on its side with an orientation tag, as phones do), save
-// all with its summary and folder, a walk through the queue with work kept
-// per photo, and a second save into the same folder under free names.
+// of them stored on its side with an orientation tag, as phones do, under a
+// Turkish name), save all with its summary and a folder of a Turkish name, a
+// walk through the queue with work kept per photo, and a second save into the
+// same folder under free names.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -55,12 +56,12 @@ TEST_F(TopluYol, KarisikFotograflarKlasoreYazilir) {
     const fs::path iki = ornek("two_people.jpg");
     const fs::path biden = ornek("biden.jpg");
     // The same portrait lying on its side, with the tag that stands it up.
-    const fs::path telefon = klasor / "telefon.jpg";
+    const fs::path telefon = klasor / "telefondan çekim.jpg";
     cv::Mat yan;
     cv::rotate(oku(biden), yan, cv::ROTATE_90_COUNTERCLOCKWISE);
     test::dosya_yaz(telefon, deneme::yon_ekle(jpg_kodla(yan, 72), 6));
     const auto ozgunler = klasordekiler(klasor);
-    const fs::path cikti = klasor / "cikti";
+    const fs::path cikti = klasor / "Çıktılar";
     fs::create_directory(cikti);
 
     // One drop of all six; the first opens.
@@ -92,7 +93,7 @@ TEST_F(TopluYol, KarisikFotograflarKlasoreYazilir) {
     const std::vector<std::string> adlar{
         "obama-vesikon-icao_genel.jpg", "duz-vesikon-icao_genel.jpg",
         "two_people-vesikon-icao_genel.jpg", "biden-vesikon-icao_genel.jpg",
-        "telefon-vesikon-icao_genel.jpg"};
+        "telefondan çekim-vesikon-icao_genel.jpg"};
     const auto ilk = klasordekiler(cikti);
     ASSERT_EQ(ilk.size(), 5u);
     for (const auto& ad : adlar) {
@@ -108,7 +109,7 @@ TEST_F(TopluYol, KarisikFotograflarKlasoreYazilir) {
     }
     // The phone's portrait comes out upright, as its upright twin does.
     const cv::Mat dik = oku(cikti / "biden-vesikon-icao_genel.jpg");
-    const cv::Mat yatik = oku(cikti / "telefon-vesikon-icao_genel.jpg");
+    const cv::Mat yatik = oku(cikti / "telefondan çekim-vesikon-icao_genel.jpg");
     EXPECT_LT(cv::norm(dik, yatik, cv::NORM_L1) / static_cast<double>(dik.total() * 3), 8.0);
 
     // Walking the queue: the cut-off file leaves when its turn comes.
