@@ -171,7 +171,7 @@ KucukKopya kucult(const cv::Mat& bgr, int en_uzun) {
     const int yeni_w = std::max(1, static_cast<int>(std::nearbyint(w * k)));
     const int yeni_h = std::max(1, static_cast<int>(std::nearbyint(h * k)));
     cv::Mat kucuk;
-    cv::resize(bgr, kucuk, cv::Size(yeni_w, yeni_h), 0, 0, cv::INTER_AREA);
+    goruntu_ic::alan_kucult(bgr, kucuk, cv::Size(yeni_w, yeni_h));
     return {kucuk, k};
 }
 

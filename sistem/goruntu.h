@@ -66,6 +66,9 @@ cv::Mat baytlari_coz(std::string_view veri);
 // Decodes a grey or colour JPEG into upright BGR pixels exactly as OpenCV
 // would; false, with nothing kept, for anything it leaves to OpenCV.
 bool jpeg_dogrudan_coz(const std::uint8_t* veri, std::size_t boy, cv::Mat& sonuc);
+// cv::resize with INTER_AREA, the same pixels, quicker for 8-bit BGR shrunk
+// by a factor that is not a whole number.
+void alan_kucult(const cv::Mat& kaynak, cv::Mat& hedef, cv::Size boyut);
 }  // namespace goruntu_ic
 
 }  // namespace vesikon

@@ -6,6 +6,7 @@
 
 #include "cekirdek/birim.h"
 #include "cekirdek/hatalar.h"
+#include "sistem/goruntu.h"
 
 namespace vesikon {
 
@@ -39,8 +40,10 @@ cv::Mat kirp(const cv::Mat& bgr, const Kirpma& cerceve, int genislik_px, int yuk
                    cv::BORDER_REPLICATE);
     if (ara_w == genislik_px && ara_h == yukseklik_px) return ara;
     cv::Mat sonuc;
-    cv::resize(ara, sonuc, cv::Size(genislik_px, yukseklik_px), 0, 0,
-               genislik_px <= ara_w ? cv::INTER_AREA : cv::INTER_CUBIC);
+    if (genislik_px <= ara_w)
+        goruntu_ic::alan_kucult(ara, sonuc, cv::Size(genislik_px, yukseklik_px));
+    else
+        cv::resize(ara, sonuc, cv::Size(genislik_px, yukseklik_px), 0, 0, cv::INTER_CUBIC);
     return sonuc;
 }
 
