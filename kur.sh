@@ -12,7 +12,7 @@ PAKETLER=(
   libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev libopencv-dnn-dev
   libjpeg62-turbo-dev nlohmann-json3-dev
   libgtest-dev libbenchmark-dev poppler-utils
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-droid-fallback
   clang-16 libclang-rt-16-dev
 )
 
