@@ -367,10 +367,8 @@ public:
         sabitleri_hazirla();
         girdiyi_hazirla();
         for (const Islem& islem : _m.islemler) islem_ekle(islem);
-        for (int c : _m.ciktilar) {
+        for (int c : _m.ciktilar)
             if (_d[c].katman < 1) desteklenmiyor("islem ciktisi olmayan model ciktisi");
-            if (_d[c].kanal_dolgusu > 0) dolguyu_kur(c);
-        }
         _ag.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
         _ag.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
         return _ag;
@@ -380,9 +378,6 @@ private:
     struct Durum {
         bool hazir = false;  // a layer output (or the graph input) that can be read
         int katman = -1;
-        // Zero channels still to be put after the layer's output: a channel
-        // padding left for the sum that follows to absorb.
-        int kanal_dolgusu = 0;
         bool sabit = false;  // float constant (FLOAT32 data or a folded DEQUANTIZE)
         std::vector<float> degerler;
         std::vector<std::int32_t> tamsayilar;
@@ -433,20 +428,6 @@ private:
         if (_m.tensorler[t].sabit() || _d[t].sabit) desteklenmiyor("sabit veri girdisi");
         if (!_d[t].hazir) bozuk("tensor uretilmeden kullaniliyor");
         return _d[t];
-    }
-    // The layer that gives a computed tensor, a pending channel padding made
-    // a layer of its own first.
-    int katman_al(int t) {
-        if (hesaplanan(t).kanal_dolgusu > 0) dolguyu_kur(t);
-        return _d[t].katman;
-    }
-    void dolguyu_kur(int t) {
-        cv::dnn::LayerParams p;
-        p.set("paddings", dizi({0, 0, 0, _d[t].kanal_dolgusu, 0, 0, 0, 0}));
-        const int k = katman(_m.tensorler[t].ad, "Padding", p);
-        bagla(_d[t].katman, k, 0);
-        _d[t].katman = k;
-        _d[t].kanal_dolgusu = 0;
     }
     const std::vector<float>& agirlik(int t) const {
         if (!_d[t].sabit) desteklenmiyor("hesaplanan agirlik");
@@ -537,7 +518,7 @@ private:
         const bool derinlik = islem.kod == IslemKodu::DEPTHWISE_CONV_2D;
         girdi_sayisi(islem, 3, 3);
         const int x = islem.girdiler[0];
-        hesaplanan(x);
+        const Durum& xd = hesaplanan(x);
         const auto& xs = sekil(x);
         const auto& w = agirlik(islem.girdiler[1]);
         const auto& ws = sekil(islem.girdiler[1]);
@@ -574,7 +555,7 @@ private:
                             derinlik ? w[(std::size_t(y) * kw + z) * cikan + o]
                                      : w[((std::size_t(o) * kh + y) * kw + z) * kanal + i];
 
-        int kaynak = katman_al(x);
+        int kaynak = xd.katman;
         if (!derinlik && xs[1] == kh && xs[2] == kw && ph.cikti == 1 && pw.cikti == 1 && !ph.once &&
             !ph.sonra && !pw.once && !pw.sonra) {
             // A window over the whole map is a dense layer, far quicker in
@@ -655,7 +636,7 @@ private:
     void havuzlama(const Islem& islem) {
         girdi_sayisi(islem, 1, 1);
         const int x = islem.girdiler[0];
-        const int kaynak = katman_al(x);
+        const Durum& xd = hesaplanan(x);
         const auto& xs = sekil(x);
         const Secenekler& s = islem.secenek;
         etkinlestirmesiz(islem);
@@ -673,14 +654,14 @@ private:
         // Without a pad mode OpenCV rounds the output size up.
         p.set("pad_mode", "VALID");
         const int k = katman(_m.tensorler[c].ad, "Pooling", p);
-        bagla(kaynak, k, 0);
+        bagla(xd.katman, k, 0);
         bitir(c, k);
     }
 
     void dolgu(const Islem& islem) {
         girdi_sayisi(islem, 2, 2);
         const int x = islem.girdiler[0];
-        hesaplanan(x);
+        const Durum& xd = hesaplanan(x);
         const auto& xs = sekil(x);
         const int pt = islem.girdiler[1];
         if (xs.size() != 4) bozuk("dolgu boyut sayisi");
@@ -696,67 +677,47 @@ private:
         }
         if (d[0] || d[1]) desteklenmiyor("yigin boyutunda dolgu");
         const int c = cikti(islem, cs);
-        const int kaynak = katman_al(x);
-        if (!d[2] && !d[3] && !d[4] && !d[5] && !d[6] && d[7]) {
-            // Zero channels after the last: the residual sum that follows
-            // takes the input as it is, OpenCV's sum counting the missing
-            // channels as zeros, and no copy is made.
-            bitir(c, kaynak);
-            _d[c].kanal_dolgusu = d[7];
-            return;
-        }
         cv::dnn::LayerParams p;
         // TFLite rows are N,H,W,C; OpenCV wants N,C,H,W.
         p.set("paddings", dizi({0, 0, d[6], d[7], d[2], d[3], d[4], d[5]}));
         const int k = katman(_m.tensorler[c].ad, "Padding", p);
-        bagla(kaynak, k, 0);
+        bagla(xd.katman, k, 0);
         bitir(c, k);
     }
 
     void toplama(const Islem& islem) {
         girdi_sayisi(islem, 2, 2);
-        int a = islem.girdiler[0];
-        int b = islem.girdiler[1];
-        hesaplanan(a);
-        hesaplanan(b);
+        const Durum& a = hesaplanan(islem.girdiler[0]);
+        const Durum& b = hesaplanan(islem.girdiler[1]);
         etkinlestirmesiz(islem);
-        if (sekil(a) != sekil(b)) desteklenmiyor("yayinimli toplama");
-        const int c = cikti(islem, sekil(a));
-        // A channel-padded input goes second; a sum of two becomes one padding
-        // layer. The sum's order does not change its value.
-        if (_d[a].kanal_dolgusu > 0) std::swap(a, b);
-        const int ka = katman_al(a);
+        if (sekil(islem.girdiler[0]) != sekil(islem.girdiler[1]))
+            desteklenmiyor("yayinimli toplama");
+        const int c = cikti(islem, sekil(islem.girdiler[0]));
+        // A Scale layer adding its second input runs OpenCV's vectorised add;
+        // its element-wise sum is a plain loop. The same float sum.
         cv::dnn::LayerParams p;
-        int k;
-        if (_d[b].kanal_dolgusu > 0) {
-            p.set("operation", "sum");
-            p.set("output_channels_mode", "input_0");
-            k = katman(_m.tensorler[c].ad, "Eltwise", p);
-        } else {
-            p.set("bias_term", true);
-            p.set("axis", 0);
-            k = katman(_m.tensorler[c].ad, "Scale", p);
-        }
-        bagla(ka, k, 0);
-        bagla(_d[b].katman, k, 1);
+        p.set("bias_term", true);
+        p.set("axis", 0);
+        const int k = katman(_m.tensorler[c].ad, "Scale", p);
+        bagla(a.katman, k, 0);
+        bagla(b.katman, k, 1);
         bitir(c, k);
     }
 
     void tekli(const Islem& islem, const std::string& tur) {
         girdi_sayisi(islem, 1, 1);
-        hesaplanan(islem.girdiler[0]);
+        const Durum& x = hesaplanan(islem.girdiler[0]);
         const int c = cikti(islem, sekil(islem.girdiler[0]));
-        const int kaynak = katman_al(islem.girdiler[0]);
         cv::dnn::LayerParams p;
         const int k = katman(_m.tensorler[c].ad, tur, p);
-        bagla(kaynak, k, 0);
+        bagla(x.katman, k, 0);
         bitir(c, k);
     }
 
     void prelu(const Islem& islem) {
         girdi_sayisi(islem, 2, 2);
         const int x = islem.girdiler[0];
-        hesaplanan(x);
+        const Durum& xd = hesaplanan(x);
         const auto& xs = sekil(x);
         const auto& alfa = agirlik(islem.girdiler[1]);
         const auto& as = sekil(islem.girdiler[1]);
@@ -765,18 +726,17 @@ private:
         if (as.back() != xs[3] || std::int64_t(alfa.size()) != xs[3])
             desteklenmiyor("kanal basina olmayan prelu egimi");
         const int c = cikti(islem, xs);
-        const int kaynak = katman_al(x);
         cv::dnn::LayerParams p;
         p.blobs = {cv::Mat(1, xs[3], CV_32F, const_cast<float*>(alfa.data())).clone()};
         const int k = katman(_m.tensorler[c].ad, "PReLU", p);
-        bagla(kaynak, k, 0);
+        bagla(xd.katman, k, 0);
         bitir(c, k);
     }
 
     void yeniden_sekil(const Islem& islem) {
         girdi_sayisi(islem, 1, 2);
         const int x = islem.girdiler[0];
-        hesaplanan(x);
+        const Durum& xd = hesaplanan(x);
         const auto& xs = sekil(x);
         std::vector<int> yeni;
         if (islem.girdiler.size() == 2) {
@@ -812,7 +772,7 @@ private:
         // A 4-D result would be read as NCHW by the layers after it.
         if (yeni.size() == 4) desteklenmiyor("4 boyutlu yeniden sekillendirme");
         const int c = cikti(islem, yeni);
-        int kaynak = katman_al(x);
+        int kaynak = xd.katman;
         if (xs.size() == 4) {
             // TFLite flattens NHWC with the channel fastest.
             cv::dnn::LayerParams p;
@@ -848,13 +808,12 @@ private:
                 int(std::min<std::int64_t>(std::int64_t(cs[eksen]) + gs[eksen], EN_COK_ELEMAN));
         }
         const int c = cikti(islem, cs);
-        std::vector<int> kaynaklar;
-        for (int g : islem.girdiler) kaynaklar.push_back(katman_al(g));
         static constexpr int NCHW_EKSENI[4] = {0, 2, 3, 1};
         cv::dnn::LayerParams p;
         p.set("axis", boyut_sayisi == 4 ? NCHW_EKSENI[eksen] : eksen);
         const int k = katman(_m.tensorler[c].ad, "Concat", p);
-        for (std::size_t i = 0; i < kaynaklar.size(); ++i) bagla(kaynaklar[i], k, int(i));
+        for (std::size_t i = 0; i < islem.girdiler.size(); ++i)
+            bagla(_d[islem.girdiler[i]].katman, k, int(i));
         bitir(c, k);
     }
 
