@@ -163,7 +163,8 @@ TEST_F(AnaPencereTesti, IkinciAcilisPencereyiOneGetirir) {
     auto p = pencere_yap();
     p->show();
     QLocalServer sunucu;
-    const QString ad = goruntu_ic::qt_yolu(klasor / "kanal");
+    // A socket's path has a short limit: not in the test's deep folder.
+    const QString ad = goruntu_ic::qt_yolu(paket_koku() / ("kanal_" + std::to_string(getpid())));
     ASSERT_TRUE(sunucu.listen(ad));
     QObject::connect(&sunucu, &QLocalServer::newConnection, p.get(), &AnaPencere::one_getir_istegi);
     p->showMinimized();
