@@ -168,7 +168,8 @@ TEST_F(AnaPencereTesti, OzelOlcuEklemeVeSilme) {
     EXPECT_TRUE(sil->goruldu);
     EXPECT_EQ(p->_ozel_olculer.size(), 2u);
     EXPECT_EQ(p->_secili_olcu().kod, "tr_biyometrik");
-    for (const Json& k : ayar_dosyasi()["ozel_olculer"]) EXPECT_NE(k["kod"], "ozel_3");
+    const Json ayar = ayar_dosyasi();
+    for (const Json& k : ayar["ozel_olculer"]) EXPECT_NE(k["kod"], "ozel_3");
 
     // Nothing is asked for a document template.
     p->ozel_olcu_sil_iste();
