@@ -29,11 +29,11 @@ cmake -S . -B "$DERLEME" -G Ninja -DCMAKE_CXX_COMPILER="$DERLEYICI" \
   -DVESIKON_MODEL_KLASORU="$MODELLER" >/dev/null
 cmake --build "$DERLEME" --target fuzz_tohumlari "${HEDEFLER[@]/%/_fuzz}"
 
-# Starting points: small images of every kind, the real models (never kept in
-# the repository) and the real templates file.
+# Starting points: small images of every kind, a small model and the real
+# ones (never kept in the repository), and the real templates file.
 T=$DERLEME/tohum
-mkdir -p "$T"/goruntu "$T"/tflite "$T"/olculer "$DERLEME"/bulgular
-"$DERLEME"/fuzz_tohumlari "$T"/goruntu
+mkdir -p "$T"/olculer "$DERLEME"/bulgular
+"$DERLEME"/fuzz_tohumlari "$T"
 if compgen -G "$MODELLER/*.tflite" >/dev/null; then
   install -m 644 "$MODELLER"/*.tflite "$T"/tflite/
 else

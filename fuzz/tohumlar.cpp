@@ -1,6 +1,7 @@
-// Writes small image files, one of each kind the photo reader meets, into
-// the folder given: the photo fuzzer's starting points. Real photos are too
-// large for a fuzzer to vary quickly.
+// Writes the fuzzers' small starting points into the folder given: image
+// files, one of each kind the photo reader meets, into goruntu/, and a small
+// model into tflite/. Real photos and models are too large for a fuzzer to
+// vary quickly.
 //   fuzz_tohumlari <folder>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,8 @@
 #include <vector>
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
+
+#include "kucuk_model.h"
 
 namespace {
 
@@ -127,8 +130,9 @@ int main(int argc, char** argv) {
         std::cerr << "usage: fuzz_tohumlari <folder>\n";
         return 2;
     }
-    const fs::path klasor = argv[1];
+    const fs::path klasor = fs::path(argv[1]) / "goruntu";
     fs::create_directories(klasor);
+    fs::create_directories(fs::path(argv[1]) / "tflite");
 
     const cv::Mat renkli = desen(24, 16, CV_8UC3);
     const Bayt jpeg = kodla(".jpg", renkli, {cv::IMWRITE_JPEG_QUALITY, 90});
@@ -153,15 +157,18 @@ int main(int argc, char** argv) {
         {"renkli.tiff", kodla(".tiff", desen(4, 4, CV_8UC3))},
         {"renkli.webp", kodla(".webp", desen(8, 8, CV_8UC3))},
     };
+    const auto yaz = [](const fs::path& yol, const Bayt& bayt) {
+        std::ofstream dosya(yol, std::ios::binary | std::ios::trunc);
+        dosya.write(reinterpret_cast<const char*>(bayt.data()),
+                    static_cast<std::streamsize>(bayt.size()));
+        return dosya.good();
+    };
     for (const auto& [ad, bayt] : tohumlar) {
         if (bayt.empty()) {
             std::cerr << ad << ": this OpenCV cannot write it; skipped\n";
             continue;
         }
-        std::ofstream dosya(klasor / ad, std::ios::binary | std::ios::trunc);
-        dosya.write(reinterpret_cast<const char*>(bayt.data()),
-                    static_cast<std::streamsize>(bayt.size()));
-        if (!dosya) return 1;
+        if (!yaz(klasor / ad, bayt)) return 1;
     }
-    return 0;
+    return yaz(fs::path(argv[1]) / "tflite" / "kucuk.tflite", vesikon::fuzz::kucuk_model()) ? 0 : 1;
 }
