@@ -17,8 +17,10 @@ HEDEFLER=("$@")
 DERLEME=${DERLEME_FUZZ:-$KOK/build-fuzz}
 DERLEYICI=${CXX_FUZZ:-clang++-16}
 MODELLER=${VESIKON_MODEL_KLASORU:-$KOK/../shared/modeller}
-# A single input taking longer than this (seconds) is reported as a hang.
-ZAMAN_ASIMI=${FUZZ_ZAMAN_ASIMI:-20}
+# A single input taking longer than this (seconds) is reported as a hang. A
+# JPEG of a few hundred bytes may declare 2^30 pixels, and decoding that many
+# takes 10 to 20 seconds here.
+ZAMAN_ASIMI=${FUZZ_ZAMAN_ASIMI:-60}
 
 command -v "$DERLEYICI" >/dev/null || {
   echo "$DERLEYICI not found: apt-get install clang-16 libclang-rt-16-dev" >&2
