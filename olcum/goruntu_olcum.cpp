@@ -1,7 +1,8 @@
 // Reading and exporting a 24-megapixel photo, against libjpeg-turbo decoding
 // the same bytes alone. The counter "cozme_orani" is each measure's time
 // divided by that of the bare decode: reading should stay within 1.15, the export
-// after reading under 0.25.
+// after reading under 0.25. Drawing an A4 print sheet of that photo's frame at
+// 600 dpi is measured the same way.
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 
@@ -14,9 +15,11 @@
 #include <vector>
 
 #include "cekirdek/kok.h"
+#include "cekirdek/sayfa.h"
 #include "sistem/goruntu.h"
 #include "sistem/jpeg.h"
 #include "sistem/kesim.h"
+#include "sistem/sayfa_ciz.h"
 
 namespace {
 
@@ -149,6 +152,13 @@ void BM_FotografVeKodlama(benchmark::State& durum) {
     olc(durum, [&] { kaydet(foto); });
 }
 
+void BM_A4Sayfa600(benchmark::State& durum) {
+    const cv::Mat foto = vesikon::fotograf(vesikon::oku(buyuk_foto()), cerceve(), 600);
+    const vesikon::Sayfa sayfa = vesikon::yerlesim(35, 45, vesikon::KAGITLAR[2].second);
+    olc(durum, [&] { benchmark::DoNotOptimize(vesikon::sayfa_ciz(foto, sayfa, 600).data); });
+    durum.counters["kutu"] = double(sayfa.kutular.size());
+}
+
 }  // namespace
 
 BENCHMARK(BM_YalinCozme)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -157,3 +167,4 @@ BENCHMARK(BM_OkuVeAktar)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_OkunduktanSonraAktar)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_EkranKopyasi)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_FotografVeKodlama)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_A4Sayfa600)->Unit(benchmark::kMillisecond)->UseManualTime();
