@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <opencv2/core/hal/intrin.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "cekirdek/hatalar.h"
@@ -46,10 +47,31 @@ cv::Mat girdi(const cv::Mat& bgr, double ortalama, double olcek) {
     for (int y = 0; y < bgr.rows; ++y) {
         const std::uint8_t* p = bgr.ptr<std::uint8_t>(y);
         const std::size_t s = std::size_t(y) * bgr.cols;
-        for (int x = 0; x < bgr.cols; ++x, p += 3) {
-            r[s + x] = (float(p[2]) - m) * k;
-            g[s + x] = (float(p[1]) - m) * k;
-            b[s + x] = (float(p[0]) - m) * k;
+        int x = 0;
+#if CV_SIMD128
+        // Sixteen pixels at a time, the same subtraction and product per lane.
+        const cv::v_float32x4 vm = cv::v_setall_f32(m), vk = cv::v_setall_f32(k);
+        const auto yaz = [&](const cv::v_uint8x16& v, float* d) {
+            cv::v_uint16x8 a, b;
+            cv::v_expand(v, a, b);
+            cv::v_uint32x4 c[4];
+            cv::v_expand(a, c[0], c[1]);
+            cv::v_expand(b, c[2], c[3]);
+            for (int i = 0; i < 4; ++i)
+                cv::v_store(d + 4 * i, (cv::v_cvt_f32(cv::v_reinterpret_as_s32(c[i])) - vm) * vk);
+        };
+        for (; x + 16 <= bgr.cols; x += 16) {
+            cv::v_uint8x16 vb, vg, vr;
+            cv::v_load_deinterleave(p + 3 * x, vb, vg, vr);
+            yaz(vr, r + s + x);
+            yaz(vg, g + s + x);
+            yaz(vb, b + s + x);
+        }
+#endif
+        for (; x < bgr.cols; ++x) {
+            r[s + x] = (float(p[3 * x + 2]) - m) * k;
+            g[s + x] = (float(p[3 * x + 1]) - m) * k;
+            b[s + x] = (float(p[3 * x]) - m) * k;
         }
     }
     return blob;
