@@ -34,12 +34,12 @@ cmake --build "$DERLEME" --target fuzz_tohumlari "${HEDEFLER[@]/%/_fuzz}"
 # Starting points: small images of every kind, a small model and the real
 # ones (never kept in the repository), and the real templates file.
 T=$DERLEME/tohum
-mkdir -p "$T"/olculer "$DERLEME"/bulgular
+mkdir -p "$T"/olculer "$T"/tflite_gercek "$DERLEME"/bulgular
 "$DERLEME"/fuzz_tohumlari "$T"
 if compgen -G "$MODELLER/*.tflite" >/dev/null; then
-  install -m 644 "$MODELLER"/*.tflite "$T"/tflite/
+  install -m 644 "$MODELLER"/*.tflite "$T"/tflite_gercek/
 else
-  echo "no models in $MODELLER: the model fuzzer starts from nothing" >&2
+  echo "no models in $MODELLER: the model fuzzer has only the small one" >&2
 fi
 install -m 644 cekirdek/olculer.json "$T"/olculer/
 
@@ -59,30 +59,50 @@ for s in llvm-symbolizer-16 /usr/lib/llvm-16/bin/llvm-symbolizer; do
   fi
 done
 
-bulunan=()
+# The model fuzzer runs twice, for half the time each. Most of a real model
+# is weights, so few mutations of it reach the tables and each run is slow;
+# from the small model it tries a hundred times as many inputs a second. The
+# real models keep what they use covered.
+kosular=()
 for ad in "${HEDEFLER[@]}"; do
-  secenek=(-max_total_time="$SURE" -timeout="$ZAMAN_ASIMI" -print_final_stats=1
-    -artifact_prefix="$DERLEME/bulgular/$ad-")
-  case $ad in
+  if [ "$ad" = tflite ]; then kosular+=(tflite tflite_gercek); else kosular+=("$ad"); fi
+done
+
+bulunan=()
+for kosu in "${kosular[@]}"; do
+  ad=$kosu
+  sure=$SURE
+  secenek=(-timeout="$ZAMAN_ASIMI" -print_final_stats=1
+    -artifact_prefix="$DERLEME/bulgular/$kosu-")
+  case $kosu in
     # A header of a few bytes may ask for an image of 2^30 pixels, and the
     # reader has no size limit of its own: gigabytes are no finding.
     goruntu) secenek+=(-dict=fuzz/goruntu.dict -rss_limit_mb=12288) ;;
+    tflite)
+      sure=$(((SURE + 1) / 2))
+      secenek+=(-max_len=65536)
+      ;;
     # Large enough for the landmark model whole.
-    tflite) secenek+=(-max_len=4000000 -rss_limit_mb=8192) ;;
+    tflite_gercek)
+      ad=tflite
+      sure=$((SURE / 2))
+      secenek+=(-max_len=4000000 -rss_limit_mb=8192)
+      ;;
     olculer) secenek+=(-dict=fuzz/olculer.dict) ;;
   esac
-  mkdir -p "$DERLEME/korpus/$ad"
-  gunluk=$DERLEME/fuzz-$ad.log
-  echo "== $ad: ${SURE}s"
-  if "$DERLEME/${ad}_fuzz" "${secenek[@]}" "$DERLEME/korpus/$ad" "$T/$ad" >"$gunluk" 2>&1; then
+  mkdir -p "$DERLEME/korpus/$kosu"
+  gunluk=$DERLEME/fuzz-$kosu.log
+  echo "== $kosu: ${sure}s"
+  if "$DERLEME/${ad}_fuzz" -max_total_time="$sure" "${secenek[@]}" "$DERLEME/korpus/$kosu" \
+    "$T/$kosu" >"$gunluk" 2>&1; then
     grep -E 'DONE|^stat::number_of_executed_units' "$gunluk" || true
   else
-    bulunan+=("$ad")
+    bulunan+=("$kosu")
     grep -E -A40 '^==[0-9]+==|ERROR: libFuzzer|runtime error' "$gunluk" | head -80 || tail -40 "$gunluk"
-    echo "$ad: finding; the full log is $gunluk"
+    echo "$kosu: finding; the full log is $gunluk"
   fi
 done
 
 ((${#bulunan[@]} == 0)) || echo "findings in: ${bulunan[*]}"
-echo "fuzz: $((${#HEDEFLER[@]} - ${#bulunan[@]})) passed, ${#bulunan[@]} failed"
+echo "fuzz: $((${#kosular[@]} - ${#bulunan[@]})) passed, ${#bulunan[@]} failed"
 ((${#bulunan[@]} == 0))
