@@ -29,27 +29,27 @@ void durum_uygula(Oturum& oturum, const std::optional<SaklananDurum>& durum) {
 }
 
 Hazir hazirla(const KuyrukOgesi& oge, const Olcu& olcu, int dpi, YuzAlgilayici& algilayici) {
-    // The full-resolution pixels live only for this call.
-    return hazirla(oge, oku(oge.yol), olcu, dpi, algilayici);
-}
-
-Hazir hazirla(const KuyrukOgesi& oge, const cv::Mat& bgr, const Olcu& olcu, int dpi,
-              YuzAlgilayici& algilayici) {
     Hazir hazir{oge.yol};
-    const std::optional<Yuz> bulunan = algilayici.algila(bgr);
-    Oturum oturum(oge.yol, bgr.cols, bgr.rows, yuz_noktalari(bulunan),
-                  bulunan ? bulunan->yuz_sayisi : 0, olcu, dpi);
-    durum_uygula(oturum, oge.durum);
-    const Kirpma cerceve = oturum.cerceve();
-    double fon;
     {
-        // The background is judged on the screen copy, as in the window.
-        const KucukKopya kucuk = kucult(bgr, EKRAN_KOPYASI);
-        fon = fon_sapmasi(denetim_onizlemesi(kucuk.goruntu, kucuk.olcek, cerceve));
+        // The full-resolution pixels live only inside this block. The steps
+        // run one after another on purpose: each already spreads over
+        // OpenCV's threads, and one started beside another would run alone.
+        const cv::Mat bgr = oku(oge.yol);
+        const std::optional<Yuz> bulunan = algilayici.algila(bgr);
+        Oturum oturum(oge.yol, bgr.cols, bgr.rows, yuz_noktalari(bulunan),
+                      bulunan ? bulunan->yuz_sayisi : 0, olcu, dpi);
+        durum_uygula(oturum, oge.durum);
+        const Kirpma cerceve = oturum.cerceve();
+        double fon;
+        {
+            // The background is judged on the screen copy, as in the window.
+            const KucukKopya kucuk = kucult(bgr, EKRAN_KOPYASI);
+            fon = fon_sapmasi(denetim_onizlemesi(kucuk.goruntu, kucuk.olcek, cerceve));
+        }
+        hazir.jpeg = jpg_kodla(fotograf(bgr, cerceve, dpi), dpi);
+        hazir.bulgular = oturum.bulgular(fon);
+        hazir.onaysiz = oturum.yuz_var() && olcu.bas_mm.has_value() && !oturum.cizgi_onayli;
     }
-    hazir.jpeg = jpg_kodla(fotograf(bgr, cerceve, dpi), dpi);
-    hazir.bulgular = oturum.bulgular(fon);
-    hazir.onaysiz = oturum.yuz_var() && olcu.bas_mm.has_value() && !oturum.cizgi_onayli;
     return hazir;
 }
 

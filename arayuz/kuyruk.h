@@ -5,7 +5,6 @@
 #pragma once
 
 #include <filesystem>
-#include <opencv2/core.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,9 +68,6 @@ void durum_uygula(Oturum& oturum, const std::optional<SaklananDurum>& durum);
 // does for the open one. Catches nothing: an image error keeps its code,
 // anything else passes through unchanged.
 Hazir hazirla(const KuyrukOgesi& oge, const Olcu& olcu, int dpi, YuzAlgilayici& algilayici);
-// The same for the photo's pixels already read by oku.
-Hazir hazirla(const KuyrukOgesi& oge, const cv::Mat& bgr, const Olcu& olcu, int dpi,
-              YuzAlgilayici& algilayici);
 
 // "<name without its last extension>-vesikon-<olcu_kodu>", no extension.
 std::string cikti_adi(const std::filesystem::path& yol, const std::string& olcu_kodu);

@@ -1,9 +1,7 @@
 #include "arayuz/toplu_isler.h"
 
 #include <exception>
-#include <future>
 #include <memory>
-#include <system_error>
 
 #include "cekirdek/hatalar.h"
 #include "kabuk/gunluk.h"
@@ -30,16 +28,6 @@ void sessizce(F yaz) noexcept {
     }
 }
 
-// Reads a photo on a thread of its own; where no thread can be had, the
-// reading waits for the moment its pixels are asked for.
-std::future<cv::Mat> ayri_oku(const std::filesystem::path& yol) {
-    try {
-        return std::async(std::launch::async, [yol] { return oku(yol); });
-    } catch (const std::system_error&) {
-        return std::async(std::launch::deferred, [yol] { return oku(yol); });
-    }
-}
-
 }  // namespace
 
 HazirlamaIsi::HazirlamaIsi(std::vector<KuyrukOgesi> kuyruk, Olcu olcu_, int dpi,
@@ -57,21 +45,14 @@ void HazirlamaIsi::run() {
     const int toplam = static_cast<int>(_kuyruk.size());
     std::vector<Hazir> hazirlar;
     try {
-        // The next photo is read while this one is prepared: decoding keeps
-        // one core busy for most of a photo's time, and the rest of the work
-        // runs on OpenCV's threads beside it. What was read ahead counts only
-        // in its own turn, after the stop is checked, and its errors then.
-        std::future<cv::Mat> sonraki;
         for (int i = 0; i < toplam; ++i) {
             if (_iptal.load()) break;
             const KuyrukOgesi& oge = _kuyruk[static_cast<size_t>(i)];
-            std::future<cv::Mat> bu = sonraki.valid() ? std::move(sonraki) : ayri_oku(oge.yol);
-            if (i + 1 < toplam) sonraki = ayri_oku(_kuyruk[static_cast<size_t>(i + 1)].yol);
             try {
                 // Held to the end of the photo, whatever the owner does meanwhile.
                 const std::shared_ptr<YuzAlgilayici> algilayici = _algilayici_al();
                 if (!algilayici) throw GecersizDeger("yuz algilayici yok");
-                hazirlar.push_back(hazirla(oge, bu.get(), olcu, _dpi, *algilayici));
+                hazirlar.push_back(hazirla(oge, olcu, _dpi, *algilayici));
             } catch (const GoruntuHatasi& hata) {
                 hazirlar.push_back(Hazir{oge.yol, {}, {}, false, hata.kod()});
             } catch (...) {
