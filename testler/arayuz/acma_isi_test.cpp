@@ -51,25 +51,12 @@ Rapor calistir(const fs::path& yol, AlgilayiciAl al) {
     return r;
 }
 
-// How many lines the log holds now.
-std::size_t satir_sayisi() {
-    deneme::gunluk_hazirla();
-    return deneme::gunluk_satirlari().size();
-}
-
-// Log lines written since `once` lines were there.
+std::size_t satir_sayisi() { return deneme::gunluk_satir_sayisi(); }
 std::vector<std::string> yeni_satirlar(std::size_t once) {
-    deneme::gunluk_hazirla();
-    auto satirlar = deneme::gunluk_satirlari();
-    satirlar.erase(satirlar.begin(),
-                   satirlar.begin() + static_cast<std::ptrdiff_t>(std::min(once, satirlar.size())));
-    return satirlar;
+    return deneme::yeni_gunluk_satirlari(once);
 }
-
 bool biter(const std::vector<std::string>& satirlar, const std::string& son) {
-    for (const auto& s : satirlar)
-        if (s.ends_with(son)) return true;
-    return false;
+    return deneme::biten_sayisi(satirlar, son) > 0;
 }
 
 // One detector for the whole test program; loading the models takes a moment.

@@ -414,21 +414,15 @@ protected:
         ASSERT_TRUE(bekle([&] { return p._is == nullptr; })) << "the opener did not end";
     }
 
-    static std::size_t satir_sayisi() { return deneme::gunluk_satirlari().size(); }
+    static std::size_t satir_sayisi() { return deneme::gunluk_satir_sayisi(); }
 
     static std::vector<std::string> yeni_satirlar(std::size_t once) {
-        auto satirlar = deneme::gunluk_satirlari();
-        satirlar.erase(satirlar.begin(), satirlar.begin() + static_cast<std::ptrdiff_t>(
-                                                                std::min(once, satirlar.size())));
-        return satirlar;
+        return deneme::yeni_gunluk_satirlari(once);
     }
 
     // The new lines that end with `son`.
     static int sayim(const std::vector<std::string>& satirlar, const std::string& son) {
-        int n = 0;
-        for (const auto& s : satirlar)
-            if (s.ends_with(son)) ++n;
-        return n;
+        return deneme::biten_sayisi(satirlar, son);
     }
 
     fs::path klasor;

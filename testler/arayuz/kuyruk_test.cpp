@@ -48,21 +48,9 @@ YuzAlgilayici& algilayici() {
     return a;
 }
 
-const Olcu& gercek_sablon(const std::string& kod) {
-    static const std::vector<Olcu> hepsi = yukle();
-    for (const Olcu& o : hepsi)
-        if (o.kod == kod) return o;
-    throw std::runtime_error("sablon yok: " + kod);
-}
+using deneme::gercek_sablon;
 
-// Inside this test process's data folder, which goes when the tests end.
-fs::path deneme_klasoru(const std::string& ad) {
-    deneme::gunluk_hazirla();
-    const fs::path k = fs::path(std::getenv("LOCALAPPDATA")) / ("kuyruk_" + ad);
-    fs::remove_all(k);
-    fs::create_directories(k);
-    return k;
-}
+fs::path deneme_klasoru(const std::string& ad) { return deneme::bos_klasor("kuyruk_" + ad); }
 
 TEST(KuyrukDurumu, AlinanDurumOturumdanGelirOturumDegismez) {
     Oturum o = yeni_oturum(true, sablon("tepe"));

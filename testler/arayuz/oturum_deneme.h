@@ -1,15 +1,18 @@
 // Shared pieces of the session, opener, canvas and checklist tests: small
-// templates and faces, the interface language, and the log's lines.
+// templates and faces, the interface language, the log's lines, the shipped
+// templates and empty folders.
 #pragma once
 
 #include <unistd.h>
 
 #include <QLocale>
 #include <QString>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,6 +81,46 @@ inline std::vector<std::string> gunluk_satirlari() {
         satirlar.push_back(satir);
     }
     return satirlar;
+}
+
+// How many lines the log holds now.
+inline std::size_t gunluk_satir_sayisi() {
+    gunluk_hazirla();
+    return gunluk_satirlari().size();
+}
+
+// The log's lines written since `once` lines were there.
+inline std::vector<std::string> yeni_gunluk_satirlari(std::size_t once) {
+    gunluk_hazirla();
+    auto satirlar = gunluk_satirlari();
+    satirlar.erase(satirlar.begin(),
+                   satirlar.begin() + static_cast<std::ptrdiff_t>(std::min(once, satirlar.size())));
+    return satirlar;
+}
+
+// How many of the lines end with `son`.
+inline int biten_sayisi(const std::vector<std::string>& satirlar, const std::string& son) {
+    int n = 0;
+    for (const auto& s : satirlar) n += s.ends_with(son);
+    return n;
+}
+
+// A template of the shipped templates file, read once.
+inline const Olcu& gercek_sablon(const std::string& kod) {
+    static const std::vector<Olcu> hepsi = yukle();
+    for (const Olcu& o : hepsi)
+        if (o.kod == kod) return o;
+    throw std::runtime_error("sablon yok: " + kod);
+}
+
+// An empty folder inside this test process's data folder, which goes when
+// the tests end.
+inline std::filesystem::path bos_klasor(const std::string& ad) {
+    gunluk_hazirla();
+    const auto k = std::filesystem::path(std::getenv("LOCALAPPDATA")) / ad;
+    std::filesystem::remove_all(k);
+    std::filesystem::create_directories(k);
+    return k;
 }
 
 }  // namespace vesikon::deneme

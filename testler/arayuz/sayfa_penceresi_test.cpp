@@ -146,7 +146,7 @@ TEST_F(SayfaPenceresiTesti, BosSepetleAcilis) {
 
 TEST_F(SayfaPenceresiTesti, CozunurlukAcilistaVerilenden) {
     Sepet sepet;
-    for (const auto [verilen, secilen] : {std::pair{300, 300}, {600, 600}, {450, 300}}) {
+    for (const auto& [verilen, secilen] : {std::pair{300, 300}, {600, 600}, {450, 300}}) {
         SayfaPenceresi p(sepet, verilen);
         EXPECT_EQ(p.dpi(), secilen) << verilen;
     }
@@ -171,7 +171,7 @@ TEST_F(SayfaPenceresiTesti, OzelBoyutPencereAcikKenSaklanir) {
         EXPECT_EQ(p.kagit(), (Kagit{120.0, 180.0}));
 
         // What the boxes take: the custom paper's bounds, one decimal.
-        for (const auto [verilen, alinan] :
+        for (const auto& [verilen, alinan] :
              {std::pair{40.0, 50.0}, {600.0, 500.0}, {123.45, 123.5}, {50.0, 50.0}}) {
             g.boy->setValue(verilen);
             EXPECT_EQ(p.kagit().yukseklik_mm, alinan) << verilen;

@@ -80,25 +80,14 @@ std::vector<std::string> olaylar(int ilerleme, int toplam) {
     return v;
 }
 
-std::size_t satir_sayisi() {
-    deneme::gunluk_hazirla();
-    return deneme::gunluk_satirlari().size();
-}
+using deneme::gercek_sablon;
 
-// The log lines written since `once` lines were there.
+std::size_t satir_sayisi() { return deneme::gunluk_satir_sayisi(); }
 std::vector<std::string> yeni_satirlar(std::size_t once) {
-    deneme::gunluk_hazirla();
-    auto satirlar = deneme::gunluk_satirlari();
-    satirlar.erase(satirlar.begin(),
-                   satirlar.begin() + static_cast<std::ptrdiff_t>(std::min(once, satirlar.size())));
-    return satirlar;
+    return deneme::yeni_gunluk_satirlari(once);
 }
-
-// How many lines end with `son`.
 int biten(const std::vector<std::string>& satirlar, const std::string& son) {
-    int n = 0;
-    for (const auto& s : satirlar) n += s.ends_with(son);
-    return n;
+    return deneme::biten_sayisi(satirlar, son);
 }
 
 std::shared_ptr<AlgilayiciTutucu> ortak_tutucu() {
@@ -110,21 +99,7 @@ AlgilayiciAl gercek_algilayici() {
     return [t = ortak_tutucu()] { return t->al(); };
 }
 
-const Olcu& gercek_sablon(const std::string& kod) {
-    static const std::vector<Olcu> hepsi = yukle();
-    for (const Olcu& o : hepsi)
-        if (o.kod == kod) return o;
-    throw std::runtime_error("sablon yok: " + kod);
-}
-
-// Inside this test process's data folder, which goes when the tests end.
-fs::path deneme_klasoru(const std::string& ad) {
-    deneme::gunluk_hazirla();
-    const fs::path k = fs::path(std::getenv("LOCALAPPDATA")) / ("toplu_" + ad);
-    fs::remove_all(k);
-    fs::create_directories(k);
-    return k;
-}
+fs::path deneme_klasoru(const std::string& ad) { return deneme::bos_klasor("toplu_" + ad); }
 
 std::string oku_bayt(const fs::path& yol) {
     std::ifstream akis(yol, std::ios::binary);
