@@ -16,22 +16,14 @@
 #include "cekirdek/hatalar.h"
 #include "cekirdek/json_dosya.h"
 #include "cekirdek/sayfa.h"
+#include "testler/cekirdek/hata_metni.h"
 
 namespace vesikon {
 namespace {
 
 using pdf_ic::sayi;
 
-std::string hata(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const GecersizDeger& h) {
-        return h.what();
-    } catch (const std::exception& h) {
-        return std::string("baska hata: ") + h.what();
-    }
-    return "hata yok";
-}
+constexpr auto hata = &deneme::hata_metni;
 
 std::string baytlar(std::initializer_list<int> b) {
     std::string s;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cekirdek/hatalar.h"
+#include "testler/cekirdek/hata_metni.h"
 
 namespace vesikon {
 namespace {
@@ -20,18 +21,7 @@ const std::string HEPSI_SIGMIYOR = "fotograflar bu sayfaya sigmiyor";
 const std::string GECERSIZ = "yerlestirilecek fotograf yok ya da olcusu gecersiz";
 const std::string KAGIT = "kagit olcusu sinirlarin disinda";
 
-// The message of the invalid-value error `f` raises; a failure if it raises
-// nothing or something else.
-std::string hata(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const GecersizDeger& h) {
-        return h.what();
-    } catch (const std::exception& h) {
-        return std::string("baska hata: ") + h.what();
-    }
-    return "hata yok";
-}
+constexpr auto hata = &deneme::hata_metni;
 
 // What every laid-out sheet must hold: boxes inside the usable area, never
 // overlapping, at least a cutting gap apart, the scale line in its strip.

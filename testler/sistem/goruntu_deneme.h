@@ -13,10 +13,21 @@
 
 #include "cekirdek/json_dosya.h"
 #include "cekirdek/kok.h"
+#include "sistem/goruntu.h"
 
 namespace vesikon::deneme {
 
 namespace fs = std::filesystem;
+
+// The code of the image error `islem` raises; empty when it raises none.
+inline std::string hata_kodu(const auto& islem) {
+    try {
+        islem();
+        return "";
+    } catch (const GoruntuHatasi& h) {
+        return h.kod();
+    }
+}
 
 // An empty folder of the running test's own, so parallel test processes
 // never share fixtures.

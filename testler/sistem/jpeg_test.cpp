@@ -17,14 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string kod_of(const auto& islem) {
-    try {
-        islem();
-        return "";
-    } catch (const GoruntuHatasi& h) {
-        return h.kod();
-    }
-}
+using deneme::hata_kodu;
 
 std::set<std::string> icindekiler(const fs::path& klasor) {
     std::set<std::string> adlar;
@@ -118,9 +111,9 @@ TEST(JpgKodla, GecersizGirdi) {
     EXPECT_THROW(jpg_kodla(m, 65536), GecersizDeger);
     EXPECT_THROW(jpg_kodla(m, -1), GecersizDeger);
     EXPECT_EQ(jpg_kodla(m, 65535).substr(13, 5), "\x01\xFF\xFF\xFF\xFF");
-    EXPECT_EQ(kod_of([] { jpg_kodla(cv::Mat(), 300); }), "kodlanamadi");
+    EXPECT_EQ(hata_kodu([] { jpg_kodla(cv::Mat(), 300); }), "kodlanamadi");
     // Wider than a JPEG can be: libjpeg's own error comes back as a code.
-    EXPECT_EQ(kod_of([] { jpg_kodla(cv::Mat(1, 70000, CV_8UC3, cv::Scalar::all(0)), 300); }),
+    EXPECT_EQ(hata_kodu([] { jpg_kodla(cv::Mat(1, 70000, CV_8UC3, cv::Scalar::all(0)), 300); }),
               "kodlanamadi");
     // A view into a larger image is encoded row by row from its own pixels.
     const cv::Mat buyuk = renkli(100, 100);
@@ -185,7 +178,7 @@ TEST(JpgYaz, AcilanFotografHicbirYoldanYazilmaz) {
         {k / "cikti", k / "foto.jpg", "uzanti"},
     };
     for (const auto& s : satirlar)
-        EXPECT_EQ(kod_of([&] { jpg_yaz(m, s.hedef, 300, s.ozgun); }), s.kod) << s.hedef;
+        EXPECT_EQ(hata_kodu([&] { jpg_yaz(m, s.hedef, 300, s.ozgun); }), s.kod) << s.hedef;
     fs::current_path(eski);
     EXPECT_EQ(deneme::oku(k / "foto.jpg"), ozgun_bayt);
     EXPECT_EQ(deneme::oku(k / "foto.png"), ozgun_bayt);
@@ -213,13 +206,13 @@ TEST(JpgYaz, BasarisizYazmaEskiDosyayiKorurYarimDosyaBirakmaz) {
     deneme::yaz(k / "dosya", "bir klasor degil");
     fs::create_directory(k / "klasor.jpg");
     const cv::Mat m = renkli(600, 600);
-    EXPECT_EQ(kod_of([&] { jpg_yaz(m, k / "yok/a.jpg", 300); }), "yazilamadi");
-    EXPECT_EQ(kod_of([&] { jpg_yaz(m, k / "dosya/a.jpg", 300); }), "yazilamadi");
-    EXPECT_EQ(kod_of([&] { jpg_yaz(m, k / "klasor.jpg", 300); }), "yazilamadi");
+    EXPECT_EQ(hata_kodu([&] { jpg_yaz(m, k / "yok/a.jpg", 300); }), "yazilamadi");
+    EXPECT_EQ(hata_kodu([&] { jpg_yaz(m, k / "dosya/a.jpg", 300); }), "yazilamadi");
+    EXPECT_EQ(hata_kodu([&] { jpg_yaz(m, k / "klasor.jpg", 300); }), "yazilamadi");
     {
         const DosyaSiniri sinir(4096);  // the disk fills up midway
-        EXPECT_EQ(kod_of([&] { jpg_yaz(m, k / "var.jpg", 300); }), "yazilamadi");
-        EXPECT_EQ(kod_of([&] { jpg_yaz(m, k / "yeni.jpg", 300); }), "yazilamadi");
+        EXPECT_EQ(hata_kodu([&] { jpg_yaz(m, k / "var.jpg", 300); }), "yazilamadi");
+        EXPECT_EQ(hata_kodu([&] { jpg_yaz(m, k / "yeni.jpg", 300); }), "yazilamadi");
     }
     EXPECT_EQ(deneme::oku(k / "var.jpg"), "eski icerik");
     EXPECT_TRUE(fs::is_directory(k / "klasor.jpg"));
@@ -250,7 +243,7 @@ TEST(YeniDosyayaYaz, BosAdiBulurHicDosyaDegistirmez) {
     EXPECT_EQ(yeni_dosyaya_yaz(veri, k / "baglar", "b"), k / "baglar/b (3).jpg");
     EXPECT_FALSE(fs::exists(k / "hedef.jpg"));
 
-    EXPECT_EQ(kod_of([&] { yeni_dosyaya_yaz(veri, k / "yok", "a"); }), "yazilamadi");
+    EXPECT_EQ(hata_kodu([&] { yeni_dosyaya_yaz(veri, k / "yok", "a"); }), "yazilamadi");
     EXPECT_FALSE(fs::exists(k / "yok"));
 }
 
@@ -259,7 +252,7 @@ TEST(YeniDosyayaYaz, YarimKalanDosyaSilinir) {
     const std::string veri(100000, 'j');
     {
         const DosyaSiniri sinir(4096);
-        EXPECT_EQ(kod_of([&] { yeni_dosyaya_yaz(veri, k, "a"); }), "yazilamadi");
+        EXPECT_EQ(hata_kodu([&] { yeni_dosyaya_yaz(veri, k, "a"); }), "yazilamadi");
     }
     EXPECT_TRUE(icindekiler(k).empty());
 }

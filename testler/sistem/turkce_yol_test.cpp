@@ -18,14 +18,7 @@ namespace fs = std::filesystem;
 
 fs::path turkce(const fs::path& klasor, std::u8string_view ad) { return klasor / fs::path(ad); }
 
-std::string kod_of(const auto& islem) {
-    try {
-        islem();
-        return "";
-    } catch (const GoruntuHatasi& h) {
-        return h.kod();
-    }
-}
+using deneme::hata_kodu;
 
 TEST(TurkceYol, FotografOkunurCiktilarYazilirAcilanKorunur) {
     const fs::path kok = turkce(deneme::klasor(), u8"Kullanıcılar/Şükrü Çağ");
@@ -47,7 +40,7 @@ TEST(TurkceYol, FotografOkunurCiktilarYazilirAcilanKorunur) {
     const fs::path bag = turkce(fotolar, u8"bağ.jpeg");
     fs::create_hard_link(foto, bag);
     EXPECT_TRUE(ayni_dosya(bag, foto));
-    EXPECT_EQ(kod_of([&] { jpg_yaz(kesit, bag, 300, foto); }), "ozgun_dosya");
+    EXPECT_EQ(hata_kodu([&] { jpg_yaz(kesit, bag, 300, foto); }), "ozgun_dosya");
 
     const std::string veri = jpg_kodla(kesit, 600);
     const fs::path taban(u8"Öğle çekimi-vesikon-tr_biyometrik");
