@@ -367,6 +367,9 @@ public:
         sabitleri_hazirla();
         girdiyi_hazirla();
         for (const Islem& islem : _m.islemler) islem_ekle(islem);
+        // Without an output there is nothing to run; OpenCV would only fail
+        // when the network is first used.
+        if (_m.ciktilar.empty()) desteklenmiyor("ciktisi olmayan model");
         for (int c : _m.ciktilar)
             if (_d[c].katman < 1) desteklenmiyor("islem ciktisi olmayan model ciktisi");
         _ag.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);

@@ -381,6 +381,9 @@ TEST(AgKur, DesteklenmeyenVeTutarsizModelleriReddeder) {
              return tek_evrisim([](Kurgu& k) { k.m.tensorler.back().tur = TensorTuru::FLOAT16; });
          },
          "float32 olmayan"},
+        {"ciktisi olmayan model",
+         [&] { return tek_evrisim([](Kurgu& k) { k.m.ciktilar.clear(); }); },
+         "ciktisi olmayan model"},
         {"model ciktisi girdinin kendisi",
          [&] { return tek_evrisim([](Kurgu& k) { k.m.ciktilar = {0}; }); },
          "islem ciktisi olmayan"},
