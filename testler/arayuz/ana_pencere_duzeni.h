@@ -24,6 +24,7 @@
 #include <QString>
 #include <QThread>
 #include <QUrl>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -187,19 +188,33 @@ inline std::shared_ptr<KutuYanit> kutuyu_yanitla(const QString& dugme = {}) {
     return yanit;
 }
 
-// The templates file with one document size whose conditions are a warning
-// and which frames the full-length sample photo without any warning.
-inline fs::path sartli_sablonlar(const fs::path& klasor) {
+// The shipped templates file written into `klasor` with the size `kod`,
+// changed by `degistir`, moved to the front.
+inline fs::path one_alinmis_sablonlar(const fs::path& klasor, const std::string& kod,
+                                      const std::function<void(Json&)>& degistir) {
     Json liste = json_dosyasi_oku(olcu_dosyasi());
-    Json sartli = liste[7];
-    EXPECT_EQ(sartli["kod"], "in_pasaport");
-    sartli["genislik_mm"] = 35;
-    sartli["yukseklik_mm"] = 45;
-    liste.erase(7);
-    liste.insert(liste.begin(), sartli);
+    auto bulunan =
+        std::find_if(liste.begin(), liste.end(), [&](const Json& o) { return o["kod"] == kod; });
+    if (bulunan == liste.end()) {
+        ADD_FAILURE() << "sablon yok: " << kod;
+        return {};
+    }
+    Json sablon = *bulunan;
+    degistir(sablon);
+    liste.erase(bulunan);
+    liste.insert(liste.begin(), sablon);
     const fs::path yol = klasor / "olculer.json";
     dosya_yaz(yol, liste.dump());
     return yol;
+}
+
+// The templates file with one document size whose conditions are a warning
+// and which frames the full-length sample photo without any warning.
+inline fs::path sartli_sablonlar(const fs::path& klasor) {
+    return one_alinmis_sablonlar(klasor, "in_pasaport", [](Json& o) {
+        o["genislik_mm"] = 35;
+        o["yukseklik_mm"] = 45;
+    });
 }
 
 // A drag or drop event carrying these files, as a file manager sends it.

@@ -35,15 +35,9 @@ void dil_yukle(const fs::path& klasor, const Json& degisen) {
 
 // A templates file whose first size has two usage sentences that are a warning.
 fs::path iki_notlu_sablon(const fs::path& klasor) {
-    Json liste = json_dosyasi_oku(olcu_dosyasi());
-    Json sablon = liste[7];
-    EXPECT_EQ(sablon["kod"], "in_pasaport");
-    sablon["kullanim_notu"] = Json::array({"First rule.", "Second rule."});
-    liste.erase(7);
-    liste.insert(liste.begin(), sablon);
-    const fs::path yol = klasor / "olculer.json";
-    test::dosya_yaz(yol, liste.dump());
-    return yol;
+    return test::one_alinmis_sablonlar(klasor, "in_pasaport", [](Json& o) {
+        o["kullanim_notu"] = Json::array({"First rule.", "Second rule."});
+    });
 }
 
 TEST_F(AnaPencereTesti, SablonunIstegeBagliMetinleri) {

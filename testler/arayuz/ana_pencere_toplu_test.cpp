@@ -155,15 +155,8 @@ TEST_F(AnaPencereTesti, TemizKuyrukSorusuzYazilir) {
 // A templates file whose first size judges the head but only informs about
 // its conditions, so a clean photo is asked about for its line alone.
 fs::path bilgi_sartli_sablonlar(const fs::path& klasor) {
-    Json liste = json_dosyasi_oku(olcu_dosyasi());
-    Json sablon = liste[3];
-    EXPECT_EQ(sablon["kod"], "de_pasaport_kimlik");
-    sablon["kullanim_durumu"] = "bilgi";
-    liste.erase(3);
-    liste.insert(liste.begin(), sablon);
-    const fs::path yol = klasor / "olculer.json";
-    test::dosya_yaz(yol, liste.dump());
-    return yol;
+    return test::one_alinmis_sablonlar(klasor, "de_pasaport_kimlik",
+                                       [](Json& o) { o["kullanim_durumu"] = "bilgi"; });
 }
 
 TEST_F(AnaPencereTesti, OnaysizVeHazirlanamayanFotograflar) {
