@@ -169,9 +169,6 @@ TEST_F(AnaPencereTesti, OnaysizVeHazirlanamayanFotograflar) {
     fs::create_directories(cikti);
     p.kuyruk_ac({a});
     acilmayi_bekle(p);
-    // Zoomed out until the small face holds enough pixels.
-    p._ayar_dugmeleri[1]->click();
-    p._ayar_dugmeleri[1]->click();
     ASSERT_TRUE(uyari_cumleleri(p._bulgular).isEmpty());
 
     // The line was never confirmed: listed, and written by the one option.

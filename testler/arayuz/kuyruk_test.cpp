@@ -153,17 +153,16 @@ TEST(CiktiAdi, SonUzantiDuserEkGelir) {
 // resolution of the batch switched on it as the user would.
 TEST(Hazirla, SaklananIsTekKayitlaAyniBaytlar) {
     MODELLER_GEREKIR();
-    const Olcu& duzenlenen = gercek_sablon("tr_biyometrik");
-
     struct Satir {
         const char* ne;
         std::string toplu_sablon;
         int dpi;
-        bool elle;  // the line was moved by hand and confirmed
+        bool elle;                                 // the line was moved by hand and confirmed
+        std::string duzenlenen = "tr_biyometrik";  // the template the photo was edited with
     };
     const Satir satirlar[] = {
         {"ayni sablon, elle cizgi", "tr_biyometrik", 300, true},
-        {"ayni bas tanimi, 600 dpi", "de_pasaport_kimlik", 600, true},
+        {"ayni bas tanimi, 600 dpi", "schengen_vize_de", 600, true, "de_pasaport_kimlik"},
         {"baska bas tanimi: onay yeniden", "fr_pasaport_kimlik", 300, true},
         {"onerilen cizgi onaylanmis", "tr_biyometrik", 600, false},
         {"bas araligi olmayan sablon", "icao_genel", 300, true},
@@ -178,7 +177,7 @@ TEST(Hazirla, SaklananIsTekKayitlaAyniBaytlar) {
         for (const auto& s : satirlar) {
             SCOPED_TRACE(std::string(s.ne) + ", " + ad);
             Oturum o(yol, bgr.cols, bgr.rows, yuz_noktalari(bulunan), bulunan->yuz_sayisi,
-                     duzenlenen);
+                     gercek_sablon(s.duzenlenen));
             if (s.elle)
                 o.cizgi_kaydir(1.0);
             else
