@@ -189,7 +189,8 @@ TEST_F(AnaPencereTesti, SablonMetinleri) {
     EXPECT_FALSE(p._kullanim->isHidden());
     EXPECT_TRUE(p._sartlar->isHidden());
     const QStringList satirlar = p.kullanim_metni().split('\n');
-    ASSERT_EQ(satirlar.size(), 7);  // heading, summary, five notes
+    // Heading, summary, one line per note.
+    ASSERT_EQ(satirlar.size(), 2 + qsizetype(p._secili_olcu().kullanim_notu.size()));
     EXPECT_EQ(satirlar[0].toStdString(), ceviri::D("panel.kullanim.uyari").toStdString());
     EXPECT_EQ(satirlar[1].toStdString(), ceviri::D("sablon.tr_biyometrik.ozet").toStdString());
     EXPECT_TRUE(satirlar[2].startsWith(QChar(0x201C)));

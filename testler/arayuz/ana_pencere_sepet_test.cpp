@@ -60,7 +60,7 @@ TEST_F(AnaPencereTesti, SepeteEklenenOgeTamdir) {
     p->_sablon->setCurrentIndex(p->_sablon->findData("tr_biyometrik"));
     p->sepete_ekle();
     const QStringList& sart = p->_sepet[2]->sart;
-    ASSERT_EQ(sart.size(), 6);
+    ASSERT_EQ(sart.size(), 1 + qsizetype(p->_secili_olcu().kullanim_notu.size()));
     EXPECT_EQ(sart[0].toStdString(), ceviri::D("sablon.tr_biyometrik.ozet").toStdString());
     EXPECT_TRUE(sart[1].startsWith(QStringLiteral("\u2022 \u201C")));
     // The usage note is never one of the warnings.

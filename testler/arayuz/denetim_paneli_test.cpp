@@ -72,10 +72,8 @@ TEST_F(BulguMetni, IngilizceVeTurkceCumleler) {
         // A size with its own summary of conditions, and one without.
         {bulgu("uyari", "denetim.kullanim", {{"alinti", "a | b"}, {"olcu", "tr_biyometrik"}},
                "kullanim"),
-         "Conditions of this size: Plain white background, colour photo taken within the last "
-         "six months; other sizes and backgrounds can be turned down at the application.",
-         "Bu ölçünün koşulları: Beyaz ve desensiz fon, son altı ayda çekilmiş renkli fotoğraf; "
-         "başka ölçü ve fonlar başvuruda geri çevrilebilir."},
+         "Conditions of this size: Colour photo under six months old, plain white background.",
+         "Bu ölçünün koşulları: Altı aydan yeni renkli fotoğraf, beyaz desensiz fon."},
         {bulgu("bilgi", "denetim.kullanim", {{"alinti", "<b>1.</b> {x}"}, {"olcu", "icao_genel"}},
                "kullanim"),
          "Conditions of this size (icao_genel): <b>1.</b> {x}",

@@ -1,0 +1,62 @@
+// The side panel at the window's starting size: what a new user must reach
+// with a photo open stays in view without scrolling.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "arayuz/ana_pencere.h"
+#include "kabuk/ceviri.h"
+#include "testler/arayuz/ana_pencere_duzeni.h"
+
+namespace vesikon {
+namespace {
+
+using test::AnaPencereTesti;
+
+// The panel's new texts reach its size through a few rounds of posted layout
+// requests; runs them until the panel's height holds.
+void duzen_otursun(const QScrollArea* alan) {
+    int onceki = -1;
+    for (int i = 0; i < 20 && alan->widget()->height() != onceki; ++i) {
+        onceki = alan->widget()->height();
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+}
+
+// Whether `w` lies wholly inside the scroll area's visible part.
+bool gorunur(const QScrollArea* alan, const QWidget* w) {
+    const QRect yer(w->mapTo(alan->viewport(), QPoint(0, 0)), w->size());
+    return alan->viewport()->rect().contains(yer);
+}
+
+// The default template's usage conditions are shown open; they must leave the
+// guide line's confirm button in view, in either language.
+TEST_F(AnaPencereTesti, OnayDugmesiKaydirmadanGorunur) {
+    ANA_MODELLER_GEREKIR();
+    const auto foto = ornek("obama.jpg");
+    for (const char* dil : {"en", "tr"}) {
+        SCOPED_TRACE(dil);
+        ceviri::yukle(dil);
+        QLocale::setDefault(QLocale(QString::fromLatin1(dil)));
+        auto p = pencere_yap();
+        p->show();
+        ac_bekle(*p, foto);
+        ASSERT_EQ(p->size(), QSize(1100, 720));
+        ASSERT_EQ(p->_secili_olcu().kod, "tr_biyometrik");
+        ASSERT_FALSE(p->_kullanim->isHidden());
+        duzen_otursun(p->_kaydirma);
+        ASSERT_EQ(p->_kaydirma->verticalScrollBar()->value(), 0);
+        EXPECT_TRUE(gorunur(p->_kaydirma, p->_onayla))
+            << "panel " << p->_kaydirma->widget()->height() << " px, view "
+            << p->_kaydirma->viewport()->height() << " px, button bottom "
+            << p->_onayla->mapTo(p->_kaydirma->viewport(), QPoint(0, p->_onayla->height())).y();
+    }
+}
+
+}  // namespace
+}  // namespace vesikon
