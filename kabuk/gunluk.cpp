@@ -2,10 +2,12 @@
 
 #include <cxxabi.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdarg>
@@ -31,19 +33,45 @@ constexpr std::string_view DOSYA_ADI = "vesikon.log";
 constexpr long long MAX_BAYT = 1048576;
 constexpr int YEDEK_SAYISI = 3;
 
+// Holds an exclusive flock on a file for as long as it lives; a file that
+// is not there (-1) or cannot be locked guards nothing.
+class SurecKilidi {
+public:
+    explicit SurecKilidi(int fd) : _fd(fd) {
+        while (_fd >= 0 && ::flock(_fd, LOCK_EX) != 0)
+            if (errno != EINTR) _fd = -1;
+    }
+    ~SurecKilidi() {
+        if (_fd >= 0) ::flock(_fd, LOCK_UN);
+    }
+    SurecKilidi(const SurecKilidi&) = delete;
+    SurecKilidi& operator=(const SurecKilidi&) = delete;
+
+private:
+    int _fd;
+};
+
 // The rotating log file. Every process that shares the data folder appends to
 // it, so the size is asked of the file itself and a file that another process
-// rotated away is left for the new one.
+// rotated away is left for the new one. A lock file beside it, held across
+// the size test, the rotation and the write, lets only one of them rotate.
 class DonenDosya {
 public:
     void ac(const std::filesystem::path& yol) {
         _yol = yol;
+        auto kilit_yolu = yol;
+        kilit_yolu += ".kilit";
+        // Without it the lines are still written; only the rotation of two
+        // processes at once is then unguarded.
+        _ortak_kilit = ::open(kilit_yolu.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (!_yeniden_ac()) throw DosyaHatasi("gunluk dosyasi acilamadi");
     }
 
     // Never fails towards the caller: a line that cannot be written is lost.
     void yaz(std::string_view satir) {
         const std::lock_guard kilit(_kilit);
+        const SurecKilidi ortak(_ortak_kilit);
+        // Asked only under the lock: another process may have rotated since.
         if (_baska_dosya()) _yeniden_ac();
         if (_fd < 0) return;
         struct stat durum {};
@@ -102,6 +130,7 @@ private:
 
     std::mutex _kilit;
     std::filesystem::path _yol;
+    int _ortak_kilit = -1;
     int _fd = -1;
     dev_t _aygit = 0;
     ino_t _dugum = 0;

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <chrono>
+#include <map>
 #include <opencv2/core.hpp>
 #include <regex>
 #include <stdexcept>
@@ -115,6 +117,58 @@ TEST(Gunluk, DondurmeUcYedekTutar) {
     }
     EXPECT_EQ(onceki, SATIR - 1);
     EXPECT_TRUE(deneme::oku(klasor / "vesikon.log.3").find("satir 00000 ") == std::string::npos);
+}
+
+// Processes that share the log rotate it together: each rotation happens
+// once, so the copies kept are full, none passes the limit, and every
+// writer's lines run on without a gap from the oldest copy to the log.
+TEST(Gunluk, SureclerBirlikteDondurur) {
+    const auto yerel = deneme::test_klasoru() / "ortak_gunluk";
+    const auto klasor = yerel / "Vesikon" / "log";
+    const auto basla = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count() +
+                       1000;
+    const std::vector<std::pair<std::string, std::string>> ortam = {
+        {"VESIKON_DENEME_BASLA", std::to_string(basla)}};
+    const std::vector<std::string> yazarlar = {"a", "b", "c"};
+    std::vector<deneme::Sonuc> sonuclar(yazarlar.size());
+    std::vector<std::thread> is_parcaciklari;
+    for (size_t i = 0; i < yazarlar.size(); ++i)
+        is_parcaciklari.emplace_back([&, i] {
+            sonuclar[i] = deneme::yardimci_calistir("gunluk_yazar_" + yazarlar[i], yerel, ortam);
+        });
+    for (auto& t : is_parcaciklari) t.join();
+    for (const auto& s : sonuclar) ASSERT_EQ(s.kod, 0);
+
+    const size_t satir_bayt = 1100;  // a line with its filler, a little over
+    const std::vector<std::string> dosyalar = {"vesikon.log.3", "vesikon.log.2", "vesikon.log.1",
+                                               "vesikon.log"};
+    std::map<std::string, int> onceki;
+    for (const auto& ad : dosyalar) {
+        SCOPED_TRACE(ad);
+        ASSERT_TRUE(std::filesystem::exists(klasor / ad));
+        const auto boyut = std::filesystem::file_size(klasor / ad);
+        EXPECT_LT(boyut, 1048576u);
+        if (ad != "vesikon.log") {
+            EXPECT_GT(boyut, 1048576u - satir_bayt);
+        }
+        for (const auto& s : gunluk_satirlari(klasor / ad)) {
+            const auto yer = s.find("vesikon: yazar ");
+            ASSERT_NE(yer, std::string::npos) << s;
+            const std::string yazar = s.substr(yer + 15, 1);
+            const int sira = std::stoi(s.substr(yer + 23, 5));
+            ASSERT_EQ(s.size(), yer + 29 + deneme::GUNLUK_DOLGU_BAYT) << s;
+            if (onceki.contains(yazar)) {
+                EXPECT_EQ(sira, onceki[yazar] + 1) << yazar;
+            }
+            onceki[yazar] = sira;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(klasor / "vesikon.log.4"));
+    // A writer that got far ahead may have all its lines in the copies gone.
+    ASSERT_FALSE(onceki.empty());
+    for (const auto& [yazar, son] : onceki) EXPECT_EQ(son, deneme::GUNLUK_YAZAR_SATIR - 1) << yazar;
 }
 
 // ---- iz_ozeti ----

@@ -165,6 +165,19 @@ int yardimci_ana(const std::string& senaryo) {
         vesikon_deneme_coktur(senaryo.c_str() + 6);
         return 0;
     }
+    if (senaryo.starts_with("gunluk_yazar_")) {
+        // Several of these write at once from the same moment on, each its
+        // own numbered lines, well past the rotation size.
+        const auto& log = gunluk::kur();
+        const long long basla_ms = std::atoll(std::getenv("VESIKON_DENEME_BASLA"));
+        std::this_thread::sleep_until(
+            std::chrono::system_clock::time_point(std::chrono::milliseconds(basla_ms)));
+        const std::string yazar = senaryo.substr(13);
+        const std::string dolgu(GUNLUK_DOLGU_BAYT, 'x');
+        for (int i = 0; i < GUNLUK_YAZAR_SATIR; ++i)
+            log.info("yazar %s satir %05d %s", yazar, i, dolgu);
+        return 0;
+    }
     if (senaryo == "normal") {
         gunluk::kur().info("sorunsuz calisma");
         return 0;

@@ -32,6 +32,12 @@ struct Sonuc {
 Sonuc yardimci_calistir(const std::string& senaryo, const std::filesystem::path& yerel,
                         const std::vector<std::pair<std::string, std::string>>& ortam = {});
 
+// The scenario "gunluk_yazar_<ad>" writes this many numbered log lines with
+// this much filler each, from the moment (milliseconds since the epoch) in
+// VESIKON_DENEME_BASLA on.
+inline constexpr int GUNLUK_YAZAR_SATIR = 5000;
+inline constexpr int GUNLUK_DOLGU_BAYT = 1000;
+
 // The child's side: runs the scenario and gives the exit code.
 int yardimci_ana(const std::string& senaryo);
 
