@@ -29,6 +29,10 @@ Json& ayarlar() {
     return bellek;
 }
 
+// Set by a read that failed on a file that is there: its content may hold the
+// user's own sizes, so the next write keeps it aside first.
+bool okunamadi = false;
+
 const gunluk::Kaydedici& log() {
     static const gunluk::Kaydedici k = gunluk::kaydedici("ayarlar");
     return k;
@@ -64,10 +68,24 @@ void yaz(const std::filesystem::path& dosya, const std::string& icerik) {
     if (!yeni.commit()) throw DosyaHatasi("ayar dosyasi yerine konamadi");
 }
 
+// Moves the unreadable file to "<name>.bozuk", replacing an older one. A
+// folder in its place stays, and the write then fails on it as before.
+void sakla(const std::filesystem::path& dosya) {
+    std::error_code hata;
+    const auto durum = std::filesystem::symlink_status(dosya, hata);
+    if (!std::filesystem::exists(durum) || std::filesystem::is_directory(durum)) return;
+    auto yedek = dosya;
+    yedek += ".bozuk";
+    std::filesystem::rename(dosya, yedek, hata);
+    if (hata) throw DosyaHatasi("okunamayan ayarlar saklanamadi");
+    log().warning("okunamayan ayarlar dosyasi saklandi");
+}
+
 }  // namespace
 
 void yukle() {
     ayarlar() = varsayilan();
+    okunamadi = false;
     const auto& dosya = yollar::ayarlar_dosyasi();
     std::error_code hata;
     if (!std::filesystem::exists(dosya, hata)) return;
@@ -81,12 +99,18 @@ void yukle() {
         }
         ayarlar() = std::move(yeni);
     } catch (const std::exception& e) {
+        okunamadi = true;
         log().warning("ayarlar okunamadi: %s", hata_tur_adi(e));
     }
 }
 
 void kaydet() {
     try {
+        // Until it is kept the unreadable file is not replaced.
+        if (okunamadi) {
+            sakla(yollar::ayarlar_dosyasi());
+            okunamadi = false;
+        }
         yaz(yollar::ayarlar_dosyasi(), metin(ayarlar()));
     } catch (const std::exception& e) {
         log().warning("ayarlar yazilamadi: %s", hata_tur_adi(e));

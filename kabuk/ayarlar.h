@@ -23,6 +23,9 @@ void yukle();
 // Writes all settings, replacing the file only once the new one is complete
 // on disk; a failed write leaves the old file as it was and logs the warning
 // "ayarlar yazilamadi: %s" with the error's kind. The caller is not told.
+// After a broken file was read, the first write moves that file to
+// "ayarlar.json.bozuk" (replacing an older one) and logs "okunamayan ayarlar
+// dosyasi saklandi"; it writes nothing while that move fails.
 void kaydet();
 
 // The value in memory, else the key's default; null for a key that is not a

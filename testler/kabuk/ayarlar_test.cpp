@@ -135,6 +135,40 @@ TEST_F(Ayarlar, BozukDosyaUyariVeVarsayilanlar) {
     }
 }
 
+// The user's own sizes in a file that no longer reads are not written over:
+// the first write keeps the old file beside the new one, replacing an older
+// keeping, and says so; later writes leave that copy alone.
+TEST_F(Ayarlar, OkunamayanDosyaIlkYazmadanOnceSaklanir) {
+    const auto bozuk = std::filesystem::path(dosya()) += ".bozuk";
+    const std::string eski =
+        R"({"ozel_olculer": [{"kod": "ozel_1", "ad": "Vize", "genislik_mm": 35.0)";
+    deneme::yaz(bozuk, "daha eski");
+    deneme::yaz(dosya(), eski);
+    ayarlar::yukle();
+    EXPECT_EQ(ayarlar::al("ozel_olculer"), Json::array());
+
+    ayarlar::ata("dil", "tr");
+    ayarlar::kaydet();
+    EXPECT_EQ(deneme::oku(bozuk), eski);
+    EXPECT_EQ(Json::parse(deneme::oku(dosya()))["dil"], "tr");
+    EXPECT_TRUE(deneme::gunluk_satirlari().back().ends_with(
+        " WARNING  vesikon.ayarlar: okunamayan ayarlar dosyasi saklandi"));
+
+    ayarlar::ata("dil", "en");
+    ayarlar::kaydet();
+    EXPECT_EQ(deneme::oku(bozuk), eski);
+    EXPECT_EQ(Json::parse(deneme::oku(dosya()))["dil"], "en");
+
+    // A file that reads, or none at all, is never kept aside.
+    std::filesystem::remove(bozuk);
+    ayarlar::yukle();
+    ayarlar::kaydet();
+    std::filesystem::remove(dosya());
+    ayarlar::yukle();
+    ayarlar::kaydet();
+    EXPECT_FALSE(std::filesystem::exists(bozuk));
+}
+
 TEST_F(Ayarlar, YazilamayinceUyariProgramSurer) {
     std::filesystem::create_directories(dosya() / "icerik");
     ayarlar::kaydet();
