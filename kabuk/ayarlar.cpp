@@ -7,6 +7,7 @@
 
 #include "cekirdek/hatalar.h"
 #include "kabuk/gunluk.h"
+#include "kabuk/veri_klasoru.h"
 #include "kabuk/yollar.h"
 
 namespace vesikon::ayarlar {
@@ -51,9 +52,8 @@ std::string metin(const Json& deger) {
 }
 
 void yaz(const std::filesystem::path& dosya, const std::string& icerik) {
-    std::error_code hata;
-    std::filesystem::create_directories(dosya.parent_path(), hata);
-    if (hata) throw DosyaHatasi("ayar klasoru olusturulamadi");
+    if (!veri_klasoru::ozel_olustur(dosya.parent_path()))
+        throw DosyaHatasi("ayar klasoru olusturulamadi");
     // The new content goes to a file of its own beside the old one and takes
     // its name only when complete, so a crash or a full disk midway leaves the
     // old settings (and the user's own sizes) in place.
@@ -62,6 +62,10 @@ void yaz(const std::filesystem::path& dosya, const std::string& icerik) {
     QSaveFile yeni(QString::fromStdString(dosya.string()));
     if (!yeni.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw DosyaHatasi("ayar dosyasi acilamadi");
+    // The names of the user's own sizes are for the user alone; Qt would give
+    // the old file's permissions, or reading for everyone to a first file.
+    // Not checked: some file systems keep no permissions.
+    yeni.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const auto boyut = static_cast<qint64>(icerik.size());
     if (yeni.write(icerik.data(), boyut) != boyut || !yeni.flush())
         throw DosyaHatasi("ayar dosyasi yazilamadi");

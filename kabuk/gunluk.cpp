@@ -22,6 +22,7 @@
 
 #include "cekirdek/hatalar.h"
 #include "kabuk/cokme.h"
+#include "kabuk/veri_klasoru.h"
 #include "kabuk/yollar.h"
 
 namespace vesikon::gunluk {
@@ -92,7 +93,7 @@ public:
 
 private:
     bool _yeniden_ac() {
-        const int yeni = ::open(_yol.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        const int yeni = ::open(_yol.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
         if (yeni < 0) return false;
         if (_fd >= 0) ::close(_fd);
         _fd = yeni;
@@ -277,13 +278,12 @@ const Kaydedici& kur() {
     const std::lock_guard kilit(kur_kilidi);
     if (kuruldu.load()) return program();
 
-    std::error_code hata;
-    std::filesystem::create_directories(yollar::gunluk_dizini(), hata);
-    if (hata) throw DosyaHatasi("gunluk klasoru olusturulamadi");
+    if (!veri_klasoru::ozel_olustur(yollar::gunluk_dizini()))
+        throw DosyaHatasi("gunluk klasoru olusturulamadi");
     dosya().ac(yollar::gunluk_dizini() / DOSYA_ADI);
 
     const int cokme =
-        ::open(yollar::cokme_dosyasi().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        ::open(yollar::cokme_dosyasi().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (cokme < 0) throw DosyaHatasi("cokme dosyasi acilamadi");
     ic::cokme_isleyicisi_kur(cokme);
 

@@ -21,6 +21,7 @@
 #include "kabuk/korumali_uygulama.h"
 #include "kabuk/surum.h"
 #include "kabuk/uygulama_simgesi.h"
+#include "kabuk/veri_klasoru.h"
 #include "kabuk/yollar.h"
 #include "uygulama/oz_denetim.h"
 #include "uygulama/tek_ornek.h"
@@ -48,9 +49,7 @@ void uygulama_kimligi_ata() {
 }
 
 void veri_dizini_olustur() {
-    std::error_code hata;
-    std::filesystem::create_directories(yollar::veri_dizini(), hata);
-    if (hata || !std::filesystem::is_directory(yollar::veri_dizini()))
+    if (!veri_klasoru::ozel_olustur(yollar::veri_dizini()))
         throw DosyaHatasi("veri klasoru olusturulamadi");
 }
 
@@ -82,6 +81,8 @@ int calis(int argc, char** argv, const gunluk::Kaydedici& log) {
         tek_ornek::_ikinci_ornek_cikisi(kanal_adi, log);
         return 0;
     }
+    // An older version left the data folder open to other users.
+    veri_klasoru::toparla(yollar::veri_dizini());
 
     uygulama.setWindowIcon(uygulama_simgesi());
     ayarlar::yukle();

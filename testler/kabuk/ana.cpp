@@ -1,6 +1,7 @@
 // The shell's tests run with the log set up in a data folder of their own
 // and with the application object that the program uses.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,6 +15,9 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::string_view(argv[1]) == "--yardimci")
         return vesikon::deneme::yardimci_ana(argv[2]);
 
+    // The usual mask, under which files are made readable by everyone unless
+    // the program says otherwise.
+    ::umask(022);
     const auto klasor = vesikon::deneme::test_klasoru();
     std::filesystem::remove_all(klasor);
     std::filesystem::create_directories(klasor);

@@ -209,11 +209,24 @@ TEST_F(Ayarlar, SaltOkunurDosyaYazilmazUyariVerilir) {
         satirlar.back().ends_with(" WARNING  vesikon.ayarlar: ayarlar yazilamadi: DosyaHatasi"));
 }
 
+// The folder and the file are the user's alone, also a file that an older
+// version left readable to everyone.
 TEST_F(Ayarlar, IlkYazmaVeriKlasorunuOlusturur) {
+    namespace fs = std::filesystem;
     const auto yerel = deneme::test_klasoru() / "klasorsuz";
     const auto sonuc = deneme::yardimci_calistir("ayarlar_klasorsuz", yerel);
     ASSERT_EQ(sonuc.kod, 0);
     EXPECT_EQ(deneme::oku(yerel / "Vesikon" / "ayarlar.json"), VARSAYILAN_DOSYA);
+    const auto izin = [](const fs::path& yol) {
+        return static_cast<int>(fs::status(yol).permissions());
+    };
+    EXPECT_EQ(izin(yerel / "Vesikon"), 0700);
+    EXPECT_EQ(izin(yerel / "Vesikon" / "ayarlar.json"), 0600);
+
+    ayarlar::kaydet();
+    fs::permissions(dosya(), static_cast<fs::perms>(0644));
+    ayarlar::kaydet();
+    EXPECT_EQ(izin(dosya()), 0600);
 }
 
 }  // namespace

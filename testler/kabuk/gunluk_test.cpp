@@ -99,6 +99,7 @@ TEST(Gunluk, DondurmeUcYedekTutar) {
     for (const auto& ad : dosyalar) {
         ASSERT_TRUE(std::filesystem::exists(klasor / ad)) << ad;
         EXPECT_LT(std::filesystem::file_size(klasor / ad), 1048576u) << ad;
+        EXPECT_EQ(static_cast<int>(std::filesystem::status(klasor / ad).permissions()), 0600) << ad;
     }
     EXPECT_FALSE(std::filesystem::exists(klasor / "vesikon.log.4"));
 

@@ -45,6 +45,9 @@ int main(int argc, char** argv) {
         return vesikon::main(static_cast<int>(argumanlar.size()) - 1, argumanlar.data());
     }
 
+    // The usual mask, under which files are made readable by everyone unless
+    // the program says otherwise; the programs started here inherit it.
+    ::umask(022);
     // The channel's sockets go into a runtime folder of this test program's
     // own, which its child programs inherit.
     const auto calisma = vesikon::deneme::surec_klasoru() / "xdg";

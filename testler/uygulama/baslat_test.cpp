@@ -50,6 +50,34 @@ TEST(Baslatma, PencereKapanincaGeometriKalirVeSifirIleBiter) {
     }));
 }
 
+// The data folder is the user's alone: made so, or made so at the start when
+// an older version left it open to everyone.
+TEST(Baslatma, VeriKlasoruYalnizKullaniciya) {
+    for (const bool eski : {false, true}) {
+        SCOPED_TRACE(eski ? "eski klasor" : "yeni klasor");
+        const fs::path yerel = deneme::calisma_klasoru(eski ? "eski_klasor" : "yeni_klasor");
+        const fs::path veri = yerel / "Vesikon";
+        if (eski) {
+            fs::create_directories(veri / "log");
+            for (const char* ad : {"ayarlar.json", "cokme.log", "log/vesikon.log"})
+                deneme::yaz(veri / ad, ad == std::string_view("ayarlar.json") ? "{}" : "");
+            for (const char* ad : {"", "log"}) fs::permissions(veri / ad, fs::perms(0755));
+        }
+        auto surec = deneme::baslat(yerel, {});
+        ASSERT_TRUE(deneme::hazir_bekle(yerel));
+        const auto izin = [&](const char* ad) {
+            return static_cast<int>(fs::symlink_status(veri / ad).permissions());
+        };
+        EXPECT_EQ(izin(""), 0700);
+        EXPECT_EQ(izin("log"), 0700);
+        for (const char* ad : {"calisiyor.lock", "cokme.log", "log/vesikon.log"})
+            EXPECT_EQ(izin(ad), 0600) << ad;
+        if (eski) {
+            EXPECT_EQ(izin("ayarlar.json"), 0600);
+        }
+    }
+}
+
 // Without a place for the log the program cannot say anything: it ends with 1.
 TEST(Baslatma, GunlukKurulamazsaBirIleBiter) {
     const fs::path calisma = deneme::calisma_klasoru("gunluksuz");
