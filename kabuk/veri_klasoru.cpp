@@ -1,11 +1,13 @@
 #include "kabuk/veri_klasoru.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <string_view>
 #include <system_error>
 
 namespace vesikon::veri_klasoru {
@@ -13,11 +15,14 @@ namespace vesikon::veri_klasoru {
 namespace {
 
 // What the program keeps in the data folder and in its log folder.
+constexpr std::string_view AYARLAR = "ayarlar.json";
 constexpr std::array<const char*, 4> DOSYALAR{"ayarlar.json", "ayarlar.json.bozuk",
                                               "calisiyor.lock", "cokme.log"};
 constexpr const char* GUNLUK_KLASORU = "log";
 constexpr std::array<const char*, 5> GUNLUK_DOSYALARI{
     "vesikon.log", "vesikon.log.1", "vesikon.log.2", "vesikon.log.3", "vesikon.log.kilit"};
+// Qt's save file puts six random letters after the target's name.
+constexpr size_t GECICI_HARF = 6;
 
 class Tanitici {
 public:
@@ -55,6 +60,35 @@ void daralt(int ust, const char* ad, bool klasor = false) {
     if (const int fd = ac_ve_daralt(ust, ad, klasor); fd >= 0) ::close(fd);
 }
 
+bool gecici_adi(std::string_view ad) {
+    if (ad.size() != AYARLAR.size() + 1 + GECICI_HARF || !ad.starts_with(AYARLAR) ||
+        ad[AYARLAR.size()] != '.')
+        return false;
+    for (const char c : ad.substr(AYARLAR.size() + 1))
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+    return true;
+}
+
+// A settings write killed between Qt's writing and its renaming leaves its
+// file under the temporary name.
+void gecicileri_sil(int klasor) {
+    const int kopya = ::openat(klasor, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (kopya < 0) return;
+    DIR* liste = ::fdopendir(kopya);
+    if (!liste) {
+        ::close(kopya);
+        return;
+    }
+    while (const dirent* kayit = ::readdir(liste)) {
+        if (!gecici_adi(kayit->d_name)) continue;
+        struct stat durum {};
+        if (::fstatat(klasor, kayit->d_name, &durum, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(durum.st_mode) && durum.st_uid == ::geteuid())
+            ::unlinkat(klasor, kayit->d_name, 0);
+    }
+    ::closedir(liste);
+}
+
 }  // namespace
 
 bool ozel_olustur(const std::filesystem::path& klasor) {
@@ -75,6 +109,7 @@ void toparla(const std::filesystem::path& veri) {
     const Tanitici gunluk(ac_ve_daralt(klasor.fd(), GUNLUK_KLASORU, true));
     if (gunluk.fd() >= 0)
         for (const char* ad : GUNLUK_DOSYALARI) daralt(gunluk.fd(), ad);
+    gecicileri_sil(klasor.fd());
 }
 
 }  // namespace vesikon::veri_klasoru

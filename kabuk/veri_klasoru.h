@@ -14,8 +14,10 @@ bool ozel_olustur(const std::filesystem::path& klasor);
 // For the data folder `veri` when it is this user's own and not a link: takes
 // group and other permissions away from it and from the entries the program
 // keeps in it (settings and their kept copy, lock, crash file, the log folder
-// and its files). Links, entries of other users and every other name stay as
-// they are.
+// and its files), and removes the temporary files a settings write left when
+// it was cut off ("ayarlar.json." and six letters). Links, entries of other
+// users and every other name stay as they are. Only the instance holding the
+// lock may call it: another process's settings write may be in progress.
 void toparla(const std::filesystem::path& veri);
 
 }  // namespace vesikon::veri_klasoru

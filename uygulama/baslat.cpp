@@ -81,7 +81,8 @@ int calis(int argc, char** argv, const gunluk::Kaydedici& log) {
         tek_ornek::_ikinci_ornek_cikisi(kanal_adi, log);
         return 0;
     }
-    // An older version left the data folder open to other users.
+    // Only with the lock: for a second start, a temporary file there may be
+    // the running instance's settings write in progress.
     veri_klasoru::toparla(yollar::veri_dizini());
 
     uygulama.setWindowIcon(uygulama_simgesi());

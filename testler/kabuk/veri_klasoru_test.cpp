@@ -58,9 +58,10 @@ TEST(VeriKlasoru, OzelOlusturHerYeniKlasoruKullaniciyaAcar) {
 }
 
 // An older data folder open to everyone: the folder and the program's own
-// entries become the user's alone, and nothing else is touched: no other
-// name, no link or what it points to, nothing of another user.
-TEST(VeriKlasoru, ToparlaKendiGirdileriniDaraltir) {
+// entries become the user's alone, cut-off settings writes go, and nothing
+// else is touched: no other name, no link or what it points to, nothing of
+// another user.
+TEST(VeriKlasoru, ToparlaKendiGirdileriniDaraltirGecicileriSiler) {
     const auto kok = temiz_klasor("toparla");
     const auto veri = kok / "Vesikon";
     const auto log = veri / "log";
@@ -72,18 +73,32 @@ TEST(VeriKlasoru, ToparlaKendiGirdileriniDaraltir) {
         veri / "cokme.log",    log / "vesikon.log",         log / "vesikon.log.1",
         log / "vesikon.log.2", log / "vesikon.log.kilit",
     };
-    std::vector<fs::path> kalan = {veri / "notlar.txt", log / "baska.log"};
-    for (const auto& liste : {daralan, kalan})
+    // Other names, also those close to a temporary file's.
+    std::vector<fs::path> kalan = {
+        veri / "notlar.txt",          log / "baska.log",
+        veri / "ayarlar.json.AbCdE",  veri / "ayarlar.json.AbCdEfG",
+        veri / "ayarlar.json.AbC1Ef", veri / "ayarlar.jsonxAbCdEf",
+        veri / "cokme.log.AbCdEf",    log / "ayarlar.json.AbCdEf",
+    };
+    // Qt's save file: six letters after the settings file's name.
+    const std::vector<fs::path> silinen = {veri / "ayarlar.json.AbCdEf",
+                                           veri / "ayarlar.json.zyXWvu"};
+    for (const auto& liste : {daralan, kalan, silinen})
         for (const auto& yol : liste) dosya(yol, 0644);
-    // A link in a known name is not followed.
+    // Links are not followed, in a known name or a temporary one.
     dosya(kok / "dis.txt", 0644);
     fs::create_symlink(kok / "dis.txt", log / "vesikon.log.3");
+    fs::create_symlink(kok / "dis.txt", veri / "ayarlar.json.BaGlNt");
     kalan.push_back(kok / "dis.txt");
+    klasor(veri / "ayarlar.json.KlAsOr", 0755);
+    kalan.push_back(veri / "ayarlar.json.KlAsOr");
     // Another user's entries stay as they are.
     if (baskasina_ver(veri / "calisiyor.lock")) {
         daralan.erase(daralan.begin() + 2);
         kalan.push_back(veri / "calisiyor.lock");
     }
+    dosya(veri / "ayarlar.json.BaSkAs", 0644);
+    if (baskasina_ver(veri / "ayarlar.json.BaSkAs")) kalan.push_back(veri / "ayarlar.json.BaSkAs");
 
     veri_klasoru::toparla(veri);
 
@@ -92,7 +107,9 @@ TEST(VeriKlasoru, ToparlaKendiGirdileriniDaraltir) {
     for (const auto& yol : daralan) EXPECT_EQ(izin(yol), 0600) << yol;
     for (const auto& yol : kalan)
         EXPECT_EQ(izin(yol), 0644 | (fs::is_directory(yol) ? 0111 : 0)) << yol;
+    for (const auto& yol : silinen) EXPECT_EQ(izin(yol), -1) << yol;
     EXPECT_TRUE(fs::is_symlink(log / "vesikon.log.3"));
+    EXPECT_TRUE(fs::is_symlink(veri / "ayarlar.json.BaGlNt"));
     EXPECT_EQ(deneme::oku(kok / "dis.txt"), "icerik");
 }
 
@@ -108,6 +125,7 @@ TEST(VeriKlasoru, BagYaDaBaskasininKlasoruDokunulmaz) {
         const auto gercek = kok / "gercek";
         klasor(gercek, 0755);
         dosya(gercek / "ayarlar.json", 0644);
+        dosya(gercek / "ayarlar.json.AbCdEf", 0644);
         fs::path veri = gercek;
         if (d.bag) {
             veri = kok / "Vesikon";
@@ -118,6 +136,7 @@ TEST(VeriKlasoru, BagYaDaBaskasininKlasoruDokunulmaz) {
         veri_klasoru::toparla(veri);
         EXPECT_EQ(izin(gercek), 0755);
         EXPECT_EQ(izin(gercek / "ayarlar.json"), 0644);
+        EXPECT_EQ(izin(gercek / "ayarlar.json.AbCdEf"), 0644);
     }
 }
 

@@ -51,7 +51,8 @@ TEST(Baslatma, PencereKapanincaGeometriKalirVeSifirIleBiter) {
 }
 
 // The data folder is the user's alone: made so, or made so at the start when
-// an older version left it open to everyone.
+// an older version left it open to everyone; a settings write that a kill
+// cut off is cleared away, and another name is not.
 TEST(Baslatma, VeriKlasoruYalnizKullaniciya) {
     for (const bool eski : {false, true}) {
         SCOPED_TRACE(eski ? "eski klasor" : "yeni klasor");
@@ -59,7 +60,8 @@ TEST(Baslatma, VeriKlasoruYalnizKullaniciya) {
         const fs::path veri = yerel / "Vesikon";
         if (eski) {
             fs::create_directories(veri / "log");
-            for (const char* ad : {"ayarlar.json", "cokme.log", "log/vesikon.log"})
+            for (const char* ad : {"ayarlar.json", "cokme.log", "log/vesikon.log",
+                                   "ayarlar.json.XyZabc", "ayarlar.json.yedek"})
                 deneme::yaz(veri / ad, ad == std::string_view("ayarlar.json") ? "{}" : "");
             for (const char* ad : {"", "log"}) fs::permissions(veri / ad, fs::perms(0755));
         }
@@ -74,6 +76,8 @@ TEST(Baslatma, VeriKlasoruYalnizKullaniciya) {
             EXPECT_EQ(izin(ad), 0600) << ad;
         if (eski) {
             EXPECT_EQ(izin("ayarlar.json"), 0600);
+            EXPECT_FALSE(fs::exists(veri / "ayarlar.json.XyZabc"));
+            EXPECT_EQ(izin("ayarlar.json.yedek"), 0644);
         }
     }
 }
