@@ -197,7 +197,10 @@ std::filesystem::path yeni_dosyaya_yaz(std::string_view veri, const std::filesys
 namespace goruntu_ic {
 void dosyaya_yaz(std::string_view veri, const std::filesystem::path& hedef) {
     QSaveFile dosya(qt_yolu(hedef));
-    if (!dosya.open(QIODevice::WriteOnly)) throw GoruntuHatasi("yazilamadi");
+    // Unbuffered: Qt 6.4's commit() does not notice a write that fails only
+    // when its buffer is flushed, and would put a cut-off file in place.
+    if (!dosya.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw GoruntuHatasi("yazilamadi");
     if (dosya.write(veri.data(), static_cast<qint64>(veri.size())) !=
         static_cast<qint64>(veri.size())) {
         dosya.cancelWriting();

@@ -27,10 +27,11 @@ void klasor_olustur(const std::filesystem::path& klasor) {
         throw DosyaHatasi("oz denetim klasoru olusturulamadi");
 }
 
-// Replaces the report only once the new one is complete on disk.
+// Replaces the report only once the new one is complete on disk. Unbuffered,
+// as a failed flush of a small write goes unnoticed by Qt 6.4's commit().
 void yaz(const std::filesystem::path& hedef, const std::string& metin) {
     QSaveFile dosya(goruntu_ic::qt_yolu(hedef));
-    if (!dosya.open(QIODevice::WriteOnly) ||
+    if (!dosya.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
         dosya.write(metin.data(), static_cast<qint64>(metin.size())) !=
             static_cast<qint64>(metin.size()) ||
         !dosya.commit())

@@ -5,12 +5,16 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
 #include <opencv2/imgcodecs.hpp>
 #include <set>
 #include <thread>
 
+#include "cekirdek/pdf.h"
+#include "cekirdek/sayfa.h"
 #include "goruntu_deneme.h"
 #include "sistem/goruntu.h"
+#include "sistem/sayfa_ciz.h"
 
 namespace vesikon {
 namespace {
@@ -209,14 +213,61 @@ TEST(JpgYaz, BasarisizYazmaEskiDosyayiKorurYarimDosyaBirakmaz) {
     EXPECT_EQ(hata_kodu([&] { jpg_yaz(m, k / "yok/a.jpg", 300); }), "yazilamadi");
     EXPECT_EQ(hata_kodu([&] { jpg_yaz(m, k / "dosya/a.jpg", 300); }), "yazilamadi");
     EXPECT_EQ(hata_kodu([&] { jpg_yaz(m, k / "klasor.jpg", 300); }), "yazilamadi");
-    {
-        const DosyaSiniri sinir(4096);  // the disk fills up midway
-        EXPECT_EQ(hata_kodu([&] { jpg_yaz(m, k / "var.jpg", 300); }), "yazilamadi");
-        EXPECT_EQ(hata_kodu([&] { jpg_yaz(m, k / "yeni.jpg", 300); }), "yazilamadi");
-    }
     EXPECT_EQ(deneme::oku(k / "var.jpg"), "eski icerik");
     EXPECT_TRUE(fs::is_directory(k / "klasor.jpg"));
     EXPECT_EQ(icindekiler(k), (std::set<std::string>{"var.jpg", "dosya", "klasor.jpg"}));
+}
+
+// The disk fills up midway, for outputs small enough to sit whole in a write
+// buffer as well as large ones: the failure is reported, the file that was
+// there keeps its bytes and nothing is left beside it.
+TEST(DosyayaYaz, DoluDiskHataVerirEskiDosyaKalir) {
+    const cv::Mat kucuk = renkli(40, 50);
+    const cv::Mat buyuk = renkli(600, 600);
+    // A 10 x 10 mm photo at 300 dpi on a 10x15 sheet.
+    const cv::Mat kare = renkli(118, 118);
+    const Sayfa sayfa = yerlesim(10, 10);
+    constexpr rlim_t KUCUK_SINIR = 1024;
+    ASSERT_GT(jpg_kodla(kucuk, 300).size(), KUCUK_SINIR);
+    ASSERT_LT(jpg_kodla(kucuk, 300).size(), 16384U);
+    ASSERT_LT(sayfa_pdf(sayfa, {jpg_kodla(kare, 300)}).size(), 16384U);
+
+    struct Satir {
+        const char* ad;
+        const char* dosya;
+        rlim_t sinir;
+        bool var;
+        std::function<void(const fs::path&)> yaz;
+    };
+    const Satir satirlar[] = {
+        {"buyuk_jpeg_var", "a.jpg", 4096, true, [&](auto& h) { jpg_yaz(buyuk, h, 300); }},
+        {"buyuk_jpeg_yeni", "a.jpg", 4096, false, [&](auto& h) { jpg_yaz(buyuk, h, 300); }},
+        {"kucuk_jpeg_var", "a.jpg", KUCUK_SINIR, true, [&](auto& h) { jpg_yaz(kucuk, h, 300); }},
+        {"kucuk_jpeg_yeni", "a.jpg", KUCUK_SINIR, false, [&](auto& h) { jpg_yaz(kucuk, h, 300); }},
+        {"kucuk_pdf_var", "a.pdf", KUCUK_SINIR, true,
+         [&](auto& h) { pdf_yaz(kare, sayfa, h, 300); }},
+        {"kucuk_pdf_yeni", "a.pdf", KUCUK_SINIR, false,
+         [&](auto& h) { pdf_yaz(kare, sayfa, h, 300); }},
+    };
+    const fs::path k = deneme::klasor();
+    for (const auto& s : satirlar) {
+        SCOPED_TRACE(s.ad);
+        const fs::path klasor = k / s.ad;
+        fs::create_directory(klasor);
+        if (s.var) deneme::yaz(klasor / s.dosya, "eski icerik");
+        std::string kod;
+        {
+            const DosyaSiniri sinir(s.sinir);
+            kod = hata_kodu([&] { s.yaz(klasor / s.dosya); });
+        }
+        EXPECT_EQ(kod, "yazilamadi");
+        if (s.var) {
+            EXPECT_EQ(deneme::oku(klasor / s.dosya), "eski icerik");
+            EXPECT_EQ(icindekiler(klasor), std::set<std::string>{s.dosya});
+        } else {
+            EXPECT_TRUE(icindekiler(klasor).empty());
+        }
+    }
 }
 
 TEST(YeniDosyayaYaz, BosAdiBulurHicDosyaDegistirmez) {

@@ -1,8 +1,10 @@
 // The self-test as the installed program runs it: `vesikon --oz-denetim DIR`.
 // Broken packages are made on a copy of the program and its data files.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <csignal>
 #include <functional>
 
 #include "cekirdek/birim.h"
@@ -210,6 +212,47 @@ TEST(OzDenetim, KlasorYerineDosyaBirIleBiterRaporYazmaz) {
     EXPECT_EQ(satirlar[0].seviye, "CRITICAL");
     EXPECT_TRUE(satirlar[0].mesaj.starts_with("yakalanmamis istisna: DosyaHatasi ["))
         << satirlar[0].mesaj;
+}
+
+// The disk fills up under files small enough to sit whole in a write buffer:
+// the photo, then the report too. The failure shows, and the files of the
+// earlier run keep their bytes.
+TEST(OzDenetim, DoluDiskteOncekiCiktilarKalir) {
+    struct Satir {
+        const char* ad;
+        rlim_t sinir;  // bytes; the photo takes some 6.7 KB, the report a few hundred
+        bool rapor_yazilir;
+    };
+    for (const Satir& s : {Satir{"tek", 1024, true}, Satir{"rapor", 128, false}}) {
+        SCOPED_TRACE(s.ad);
+        const fs::path calisma = deneme::calisma_klasoru(std::string("dolu_") + s.ad);
+        const fs::path klasor = calisma / "cikti";
+        fs::create_directories(klasor);
+        for (const char* eski : {"oz_denetim.json", "tek.jpg", "sayfa.jpg"})
+            deneme::yaz(klasor / eski, "eski");
+
+        // The program inherits the limit, and the ignored signal with it.
+        const auto eski_sinyal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit eski{};
+        getrlimit(RLIMIT_FSIZE, &eski);
+        const rlimit sinir{s.sinir, eski.rlim_max};
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &sinir), 0);
+        const auto bitis = deneme::calistir(calisma / "veri", {"--oz-denetim", deneme::q(klasor)});
+        setrlimit(RLIMIT_FSIZE, &eski);
+        std::signal(SIGXFSZ, eski_sinyal);
+
+        ASSERT_TRUE(bitis.bitti);
+        EXPECT_EQ(bitis.kod, 1);
+        for (const char* cikti : {"tek.jpg", "sayfa.jpg"})
+            EXPECT_EQ(deneme::oku(klasor / cikti), "eski") << cikti;
+        if (s.rapor_yazilir) {
+            const Json r = rapor(klasor);
+            EXPECT_EQ(r["ucretsiz"], (Json{{"tamam", false}, {"hata", "GoruntuHatasi"}}));
+            EXPECT_EQ(r["tamam"], false);
+        } else {
+            EXPECT_EQ(deneme::oku(klasor / "oz_denetim.json"), "eski");
+        }
+    }
 }
 
 TEST(OzDenetim, KomutSatiri) {
