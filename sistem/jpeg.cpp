@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QSaveFile>
+#include <atomic>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -136,6 +137,57 @@ bool hepsini_yaz(int fd, std::string_view veri) {
     return true;
 }
 
+// A file of its own in the target folder, under a name that no photo has,
+// that takes a photo's name only once it is whole on disk; when it gets none
+// it is removed. The name stays visible, so that one left by a killed
+// program can be seen and deleted, and is not mistaken for a photo.
+class GeciciDosya {
+public:
+    explicit GeciciDosya(const std::filesystem::path& klasor) {
+        static std::atomic<unsigned long> sayac{0};
+        for (;;) {
+            _yol = klasor / ("vesikon-" + std::to_string(::getpid()) + "-" +
+                             std::to_string(++sayac) + ".gecici");
+            _fd = ::open(_yol.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (_fd >= 0) return;
+            // Left by a writer of an earlier process of the same id: try the next.
+            if (errno != EEXIST) throw GoruntuHatasi("yazilamadi");
+        }
+    }
+    GeciciDosya(const GeciciDosya&) = delete;
+    GeciciDosya& operator=(const GeciciDosya&) = delete;
+    ~GeciciDosya() {
+        if (_fd >= 0) ::close(_fd);
+        if (!_yol.empty()) ::unlink(_yol.c_str());
+    }
+
+    // All bytes, on disk before any name is given to them.
+    void yaz(std::string_view veri) {
+        const bool yazildi = hepsini_yaz(_fd, veri) && ::fsync(_fd) == 0;
+        const bool kapandi = ::close(_fd) == 0;
+        _fd = -1;
+        if (!yazildi || !kapandi) throw GoruntuHatasi("yazilamadi");
+    }
+
+    // Gives the file the name unless the name is taken: 0, or the errno
+    // (EEXIST when taken). Never replaces a file.
+    int ad_ver(const std::filesystem::path& ad) {
+        if (::renameat2(AT_FDCWD, _yol.c_str(), AT_FDCWD, ad.c_str(), RENAME_NOREPLACE) == 0) {
+            _yol.clear();
+            return 0;
+        }
+        if (errno != EINVAL && errno != ENOSYS) return errno;
+        // A file system without a no-replace rename: a hard link fails the
+        // same way on a taken name.
+        if (::link(_yol.c_str(), ad.c_str()) != 0) return errno;
+        return 0;
+    }
+
+private:
+    std::filesystem::path _yol;
+    int _fd = -1;
+};
+
 }  // namespace
 
 std::string jpg_kodla(const cv::Mat& bgr, int dpi) {
@@ -173,24 +225,17 @@ void jpg_yaz(const cv::Mat& bgr, const std::filesystem::path& hedef, int dpi,
 
 std::filesystem::path yeni_dosyaya_yaz(std::string_view veri, const std::filesystem::path& klasor,
                                        const std::filesystem::path& taban) {
+    GeciciDosya gecici(klasor);
+    gecici.yaz(veri);
     for (unsigned long sayi = 1;; ++sayi) {
         auto ad = taban.native();
         ad += sayi == 1 ? std::string(".jpg") : " (" + std::to_string(sayi) + ").jpg";
         const std::filesystem::path aday = klasor / ad;
-        // Creation fails when the name is taken, so testing the name and
+        // Taking the name fails when it is taken, so testing the name and
         // taking it are one step: no other writer can slip in between.
-        const int fd = ::open(aday.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            throw GoruntuHatasi("yazilamadi");
-        }
-        const bool yazildi = hepsini_yaz(fd, veri);
-        const bool kapandi = ::close(fd) == 0;
-        if (!yazildi || !kapandi) {
-            ::unlink(aday.c_str());
-            throw GoruntuHatasi("yazilamadi");
-        }
-        return aday;
+        const int hata = gecici.ad_ver(aday);
+        if (hata == 0) return aday;
+        if (hata != EEXIST) throw GoruntuHatasi("yazilamadi");
     }
 }
 

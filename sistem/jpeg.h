@@ -31,8 +31,11 @@ void jpg_yaz(const cv::Mat& bgr, const std::filesystem::path& hedef, int dpi,
              const std::optional<std::filesystem::path>& ozgun = std::nullopt);
 
 // Creates "<taban>.jpg" in the folder, or "<taban> (2).jpg", " (3)"... when
-// taken, and returns its path. Never replaces a file. GoruntuHatasi
-// yazilamadi, leaving no partial file.
+// taken, and returns its path. Never replaces a file. The bytes are written
+// under a name of their own in the folder first and take the photo's name
+// only once whole on disk, so a photo's name never shows part of one, even
+// when the program is killed midway. GoruntuHatasi yazilamadi, leaving
+// nothing behind.
 std::filesystem::path yeni_dosyaya_yaz(std::string_view veri, const std::filesystem::path& klasor,
                                        const std::filesystem::path& taban);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -305,7 +306,38 @@ TEST(YeniDosyayaYaz, YarimKalanDosyaSilinir) {
         const DosyaSiniri sinir(4096);
         EXPECT_EQ(hata_kodu([&] { yeni_dosyaya_yaz(veri, k, "a"); }), "yazilamadi");
     }
+    // Written whole, but no name can be given to it.
+    EXPECT_EQ(hata_kodu([&] { yeni_dosyaya_yaz(veri, k, std::string(300, 'a')); }), "yazilamadi");
     EXPECT_TRUE(icindekiler(k).empty());
+}
+
+// A writer killed midway, as when the program is ended during a batch: no
+// photo's name is left on part of a photo.
+TEST(YeniDosyayaYaz, OldurulenYaziciSonAdaYarimDosyaBirakmaz) {
+    const fs::path k = deneme::klasor();
+    const std::string veri(64 << 20, 'j');
+    const pid_t cocuk = ::fork();
+    if (cocuk == 0) {
+        try {
+            yeni_dosyaya_yaz(veri, k, "a");
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    ASSERT_GT(cocuk, 0);
+    // Killed as soon as anything of the writer's shows in the folder.
+    int durum = 0;
+    bool bitti = false;
+    while (fs::is_empty(k) && !bitti) bitti = ::waitpid(cocuk, &durum, WNOHANG) == cocuk;
+    if (!bitti) {
+        ::kill(cocuk, SIGKILL);
+        ::waitpid(cocuk, &durum, 0);
+    }
+    for (const auto& g : fs::directory_iterator(k)) {
+        if (g.path().extension() == ".jpg") {
+            EXPECT_EQ(g.file_size(), veri.size()) << g.path();
+        }
+    }
 }
 
 TEST(YeniDosyayaYaz, EszamanliYazicilarAyniAdiAlamaz) {
