@@ -2,8 +2,10 @@
 // timed per photo, against reading and detecting one of them, which no
 // batch can avoid. The target: "oran" (batch per photo / read and detect)
 // at most 1.25. Each repetition measures both back to back, so both see the
-// same load on the machine.
+// same load on the machine. A second measure, BM_TopluBellek, gives what a
+// long batch at the finest resolution holds in memory per photo.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,7 +14,9 @@
 #include <memory>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "arayuz/acma_isi.h"
@@ -79,29 +83,64 @@ double sure(Islem islem) {
     return std::chrono::duration<double>(Saat::now() - bas).count();
 }
 
-// One whole preparer run, thread and all; the number of prepared photos.
-int toplu_hazirla(const vesikon::Olcu& olcu) {
+struct TopluSonuc {
+    int hazir = 0;                 // photos prepared
+    std::size_t jpeg_bayt = 0;     // their JPEG bytes
+    std::size_t tutulan_bayt = 0;  // the room those bytes take
+};
+
+// One whole preparer run, thread and all, over `adet` queue entries that
+// take the copies in turn.
+TopluSonuc toplu_hazirla(const vesikon::Olcu& olcu, int dpi, int adet) {
     std::vector<vesikon::KuyrukOgesi> kuyruk;
-    for (const fs::path& yol : kopyalar()) kuyruk.push_back({yol});
-    vesikon::HazirlamaIsi isi(kuyruk, olcu, 300, [t = tutucu()] { return t->al(); });
-    int hazir = 0;
+    for (int i = 0; i < adet; ++i) kuyruk.push_back({kopyalar()[i % KOPYA]});
+    vesikon::HazirlamaIsi isi(kuyruk, olcu, dpi, [t = tutucu()] { return t->al(); });
+    TopluSonuc sonuc;
     QObject::connect(
         &isi, &vesikon::HazirlamaIsi::bitti, &isi,
         [&](const std::vector<vesikon::Hazir>& hazirlar) {
-            for (const auto& h : hazirlar) hazir += h.sorun.empty();
+            for (const auto& h : hazirlar) {
+                sonuc.hazir += h.sorun.empty();
+                sonuc.jpeg_bayt += h.jpeg.size();
+                sonuc.tutulan_bayt += h.jpeg.capacity();
+            }
         },
         Qt::DirectConnection);
     isi.start();
     isi.wait();
-    return hazir;
+    return sonuc;
+}
+
+std::optional<vesikon::Olcu> olcu_bul(std::string_view kod) {
+    for (auto& o : vesikon::yukle())
+        if (o.kod == kod) return o;
+    return std::nullopt;
+}
+
+// A field of /proc/self/status in kB ("VmRSS:" now, "VmHWM:" the peak);
+// -1 when missing.
+long durum_kb(std::string_view alan) {
+    std::ifstream durum("/proc/self/status");
+    for (std::string satir; std::getline(durum, satir);)
+        if (satir.starts_with(alan)) return std::stol(satir.substr(alan.size()));
+    return -1;
+}
+
+// Gives freed memory back, so that growth counts what a run takes rather
+// than what an earlier one left free, and starts the peak over at the present
+// size; false where the system cannot.
+bool tepeyi_sifirla() {
+    malloc_trim(0);
+    std::ofstream dosya("/proc/self/clear_refs");
+    dosya << "5";
+    dosya.flush();
+    return dosya.good();
 }
 
 void BM_TopluHazirlama(benchmark::State& durum) {
     if (!tutucu() || !fs::exists(ORNEK)) return durum.SkipWithError("model ya da ornek yok");
-    const std::vector<vesikon::Olcu> olculer = vesikon::yukle();
-    const auto olcu = std::find_if(olculer.begin(), olculer.end(),
-                                   [](const vesikon::Olcu& o) { return o.kod == "tr_biyometrik"; });
-    if (olcu == olculer.end()) return durum.SkipWithError("sablon yok");
+    const auto olcu = olcu_bul("tr_biyometrik");
+    if (!olcu) return durum.SkipWithError("sablon yok");
     const auto algilayici = tutucu()->al();
     const fs::path tek = kopyalar().front();
     const auto okuma_algilama = [&] {
@@ -111,7 +150,7 @@ void BM_TopluHazirlama(benchmark::State& durum) {
     std::vector<double> oranlar, tekler;
     int hazir = 0;
     for (auto _ : durum) {
-        const double toplu = sure([&] { hazir = toplu_hazirla(*olcu); }) / KOPYA;
+        const double toplu = sure([&] { hazir = toplu_hazirla(*olcu, 300, KOPYA).hazir; }) / KOPYA;
         // The read-and-detect baseline right after, as the median of three.
         std::vector<double> t;
         for (int i = 0; i < 3; ++i) t.push_back(sure(okuma_algilama));
@@ -127,6 +166,32 @@ void BM_TopluHazirlama(benchmark::State& durum) {
     durum.counters["hazir"] = hazir;
 }
 
+// Memory of a batch of 200 photos at 600 dpi: the peak growth of the process
+// over the run per photo ("bellek_foto_kb"), against the JPEG size of a
+// photo ("jpeg_foto_kb") and the room its kept bytes take ("tutulan_foto_kb").
+// Each photo's encoding is kept until written, so the growth per photo should
+// come near the JPEG size.
+void BM_TopluBellek(benchmark::State& durum) {
+    constexpr int ADET = 200;
+    if (!tutucu() || !fs::exists(ORNEK)) return durum.SkipWithError("model ya da ornek yok");
+    const auto olcu = olcu_bul("tr_biyometrik");
+    if (!olcu) return durum.SkipWithError("sablon yok");
+    toplu_hazirla(*olcu, 600, 1);  // warms the file cache and the networks
+    TopluSonuc sonuc;
+    long buyume_kb = -1;
+    for (auto _ : durum) {
+        const bool tepe_var = tepeyi_sifirla();
+        const long once_kb = durum_kb("VmRSS:");
+        sonuc = toplu_hazirla(*olcu, 600, ADET);
+        if (tepe_var && once_kb >= 0) buyume_kb = durum_kb("VmHWM:") - once_kb;
+    }
+    if (buyume_kb < 0) return durum.SkipWithError("tepe bellek olculemiyor");
+    durum.counters["hazir"] = sonuc.hazir;
+    durum.counters["bellek_foto_kb"] = double(buyume_kb) / ADET;
+    durum.counters["jpeg_foto_kb"] = double(sonuc.jpeg_bayt) / 1024 / ADET;
+    durum.counters["tutulan_foto_kb"] = double(sonuc.tutulan_bayt) / 1024 / ADET;
+}
+
 }  // namespace
 
 // Reported time: the batch's time per photo.
@@ -135,3 +200,6 @@ BENCHMARK(BM_TopluHazirlama)
     ->Repetitions(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// Reported time: the whole batch of 200.
+BENCHMARK(BM_TopluBellek)->Iterations(1)->Unit(benchmark::kSecond);

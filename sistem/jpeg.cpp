@@ -200,7 +200,9 @@ std::string jpg_kodla(const cv::Mat& bgr, int dpi) {
     // buffer doubles when a photo needs more.
     k.cikti.resize(static_cast<std::size_t>(bgr.total()) + 4096);
     if (!kodla(&k) || !jfif_basligi(k.cikti)) throw GoruntuHatasi("kodlanamadi");
-    return std::move(k.cikti);
+    // A copy of the bytes alone: a batch keeps every photo's encoding, and the
+    // working buffer is several times the JPEG.
+    return std::string(k.cikti.data(), k.cikti.size());
 }
 
 bool ayni_dosya(const std::filesystem::path& a, const std::filesystem::path& b) {

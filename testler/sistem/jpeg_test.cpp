@@ -126,6 +126,15 @@ TEST(JpgKodla, GecersizGirdi) {
     EXPECT_EQ(parca, jpg_kodla(buyuk(cv::Rect(10, 20, 30, 40)).clone(), 300));
 }
 
+// A batch holds every prepared photo's bytes until written: they take no
+// more room than the JPEG itself, whatever the encoder reserved while working.
+TEST(JpgKodla, KodlananBaytlarFazlaYerTutmaz) {
+    // A 50 x 60 mm photo at 600 dpi.
+    const std::string j = jpg_kodla(renkli(1181, 1417), 600);
+    ASSERT_LT(j.size(), 1181U * 1417U / 2);
+    EXPECT_EQ(j.capacity(), j.size());
+}
+
 TEST(AyniDosya, YolBicimleriVeBaglar) {
     const fs::path k = deneme::klasor();
     deneme::yaz(k / "foto.jpg", "x");
