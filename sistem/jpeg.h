@@ -16,7 +16,7 @@ inline constexpr int JPEG_KALITE = 95;
 // Baseline JFIF at quality 95 without chroma subsampling, the print
 // resolution as its density in dots per inch, no other metadata. GecersizDeger
 // when dpi does not fit 16 bits; GoruntuHatasi kodlanamadi when the encoder
-// fails.
+// fails. The string holds no room beyond the bytes: a batch keeps many.
 std::string jpg_kodla(const cv::Mat& bgr, int dpi);
 
 // Whether the two paths name one file: device and inode when both exist (so
