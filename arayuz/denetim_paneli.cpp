@@ -66,6 +66,15 @@ QString bulgu_metni(const Bulgu& bulgu) {
 
 QString durum_adi(std::string_view durum) { return D("denetim.durum." + std::string(durum)); }
 
+QStringList denetim_simgeleri() {
+    QStringList adlar;
+    for (const std::string_view durum : {ARALIKTA, UYGUN, ARALIK_DISI, UYARI, BILGI}) {
+        const QString& ad = _SIMGELER().find(durum)->second;
+        if (!adlar.contains(ad)) adlar << ad;
+    }
+    return adlar;
+}
+
 DenetimPaneli::DenetimPaneli(QWidget* ust) : QWidget(ust), _duzen(new QVBoxLayout(this)) {
     _duzen->setContentsMargins(0, 0, 0, 0);
     _duzen->setSpacing(BOSLUK_4);
@@ -94,8 +103,12 @@ QStringList DenetimPaneli::uyarilar() const {
 }
 
 QWidget* DenetimPaneli::ilk_uyari_satiri() const {
-    for (std::size_t i = 0; i < _bulgular.size(); ++i)
-        if (uyari_mi(_bulgular[i].durum)) return _duzen->itemAt(static_cast<int>(i))->widget();
+    for (std::size_t i = 0; i < _bulgular.size(); ++i) {
+        if (!uyari_mi(_bulgular[i].durum)) continue;
+        // A build that failed part-way left fewer rows than findings.
+        const QLayoutItem* oge = _duzen->itemAt(static_cast<int>(i));
+        return oge ? oge->widget() : nullptr;
+    }
     return nullptr;
 }
 

@@ -29,6 +29,8 @@ inline constexpr std::array<std::string_view, 2> UYARI_DURUMLARI{UYARI, ARALIK_D
 QString bulgu_metni(const Bulgu& bulgu);
 // The state's name in the interface language ("denetim.durum." + state).
 QString durum_adi(std::string_view durum);
+// The icons the checklist draws, as simge takes their names, each once.
+QStringList denetim_simgeleri();
 
 // One row per finding, in the order given; rebuilt on every goster and on
 // every theme change (the icons take the new text colour).

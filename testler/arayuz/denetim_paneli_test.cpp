@@ -182,6 +182,32 @@ TEST_F(Panel, BilinmeyenDurumReddedilir) {
     EXPECT_THROW(p.goster({bulgu("belirsiz")}), GecersizDeger);
 }
 
+// A build that fails part-way (an unknown state here, a missing icon file in
+// the field) keeps the rows made before it, so the list can be shorter than
+// the findings: going to the first warning then finds its row or nothing.
+TEST_F(Panel, YarimKalanKurulumdaUyariyaGidilir) {
+    const struct {
+        const char* ne;
+        std::vector<Bulgu> bulgular;
+        int satir;  // the first warning's row, -1 for none
+    } durumlar[] = {
+        {"the warnings after the failure",
+         {bulgu("uygun"), bulgu("belirsiz"), bulgu("uyari"), bulgu("aralik_disi")},
+         -1},
+        {"a warning before the failure", {bulgu("uyari"), bulgu("belirsiz"), bulgu("uyari")}, 0},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ne);
+        DenetimAlani a;
+        a.show();
+        EXPECT_THROW(a.goster(d.bulgular), GecersizDeger);
+        ASSERT_LT(a.liste->duzen()->count(), static_cast<int>(d.bulgular.size()));
+        EXPECT_EQ(a.liste->ilk_uyari_satiri(),
+                  d.satir < 0 ? nullptr : a.liste->duzen()->itemAt(d.satir)->widget());
+        a.uyariya_git();  // the warnings button
+    }
+}
+
 class Alan : public Panel {
 protected:
     // Findings whose rows wrap into several lines at a narrow width.
