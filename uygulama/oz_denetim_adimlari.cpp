@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <opencv2/core.hpp>
 
+#include "arayuz/denetim_paneli.h"
 #include "arayuz/orlavik_tema/stil.h"
 #include "arayuz/oturum.h"
 #include "arayuz/yardim.h"
@@ -92,7 +93,17 @@ bool _paket(Json& s) {
         if (!std::filesystem::is_regular_file(kok / dosya)) eksik.push_back(dosya);
 
     const std::string simgeler = "arayuz/orlavik_tema/simgeler";
-    if (!ic::eslesen_var({kok / simgeler}, "", "*.svg")) eksik.push_back(simgeler);
+    if (!ic::eslesen_var({kok / simgeler}, "", "*.svg")) {
+        eksik.push_back(simgeler);
+    } else {
+        // Some SVG is not enough: the checklist stops building its rows at
+        // the first icon it cannot find.
+        for (const QString& ad : denetim_simgeleri()) {
+            const std::string dosya =
+                simgeler + "/ic_fluent_" + ad.toStdString() + "_20_regular.svg";
+            if (!std::filesystem::is_regular_file(kok / dosya)) eksik.push_back(dosya);
+        }
+    }
 
     for (const auto& [ad, ozet] : MODEL_OZETLERI) {
         const path dosya = MODELLER / ad;

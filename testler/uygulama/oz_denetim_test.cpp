@@ -144,6 +144,20 @@ const Bozulma BOZULMALAR[] = {
      },
      [](const Json& r, const fs::path&) { paket_eksigi(r, {"arayuz/orlavik_tema/simgeler"}); },
      nullptr},
+    {"denetim_simgeleri_yok",
+     [](const fs::path& kok) {
+         const fs::path simgeler = kok / "arayuz/orlavik_tema/simgeler";
+         fs::remove(simgeler / "ic_fluent_warning_20_regular.svg");
+         fs::remove(simgeler / "ic_fluent_info_20_regular.svg");
+     },
+     [](const Json& r, const fs::path&) {
+         // The other icons are still there: each one the checklist draws is
+         // looked for by name.
+         paket_eksigi(r, {"arayuz/orlavik_tema/simgeler/ic_fluent_warning_20_regular.svg",
+                          "arayuz/orlavik_tema/simgeler/ic_fluent_info_20_regular.svg"});
+         EXPECT_EQ(r["ucretsiz"]["tamam"], true);
+     },
+     nullptr},
     {"icao_genel_yok",
      [](const fs::path& kok) {
          const fs::path dosya = kok / "cekirdek/olculer.json";
