@@ -76,14 +76,16 @@ void AnaPencere::closeEvent(QCloseEvent* olay) {
         // Reports already on their way must not open a photo or a box now.
         _kapandi = true;
         _sepet.clear();
+        // The preparer stops before its next photo, the writer before its
+        // next file: only the one in progress is waited for.
         if (auto* hazirlayan = qobject_cast<HazirlamaIsi*>(_toplu_is)) hazirlayan->iptal();
-        // The opener and the preparer get a bounded wait and are then left to
-        // finish on their own, holding the detector themselves. A writer is
-        // always waited for: stopping it mid-file would leave a broken file.
+        if (auto* yazan = qobject_cast<YazmaIsi*>(_toplu_is)) yazan->durdur();
+        // Each worker gets a bounded wait and is then left to finish on its
+        // own (the opener and the preparer holding the detector themselves),
+        // so a stalled folder cannot freeze the close.
         const auto birak = [this](QThread* is) {
             if (!is) return;
-            const bool yazan = qobject_cast<YazmaIsi*>(is) != nullptr;
-            const bool bitti = yazan ? is->wait() : is->wait(_KAPANIS_BEKLEME_MS);
+            const bool bitti = is->wait(_KAPANIS_BEKLEME_MS);
             disconnect(is, nullptr, this, nullptr);
             if (!bitti) {
                 is->setParent(nullptr);

@@ -75,18 +75,24 @@ void HazirlamaIsi::run() {
     sessizce([&] { emit bitti(hazirlar); });
 }
 
-YazmaIsi::YazmaIsi(std::vector<Is> isler, std::filesystem::path klasor, QObject* ust)
-    : QThread(ust), _isler(std::move(isler)), _klasor(std::move(klasor)) {}
+YazmaIsi::YazmaIsi(std::vector<Is> isler, std::filesystem::path klasor, QObject* ust, Yazici yaz)
+    : QThread(ust),
+      _isler(std::move(isler)),
+      _klasor(std::move(klasor)),
+      _yaz(yaz ? std::move(yaz) : Yazici(yeni_dosyaya_yaz)) {}
 
 void YazmaIsi::run() {
     const auto& log = gunluk_();
     const int toplam = static_cast<int>(_isler.size());
     int yazilan = 0;
+    int baslanan = 0;
     for (const auto& [veri, taban] : _isler) {
+        if (_dur.load()) break;
+        ++baslanan;
         // A file that fails, for whatever reason, is one file not written;
         // the next is tried, and the counts always go back.
         try {
-            yeni_dosyaya_yaz(veri, _klasor, taban);
+            _yaz(veri, _klasor, taban);
             ++yazilan;
         } catch (const GoruntuHatasi& hata) {
             sessizce([&] { log.warning("toplu yazma: %s", hata.kod()); });
@@ -95,6 +101,8 @@ void YazmaIsi::run() {
                 [&] { log.error("toplu yazma: %s", gunluk::iz_ozeti(std::current_exception())); });
         }
     }
+    if (baslanan < toplam)
+        sessizce([&] { log.warning("toplu yazma durdu: %d dosya yazilmadi", toplam - baslanan); });
     sessizce([&] { log.info("toplu yazma: %d / %d dosya", yazilan, toplam); });
     sessizce([&] { emit bitti(yazilan, toplam - yazilan); });
 }

@@ -8,7 +8,9 @@
 #include <QThread>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -51,16 +53,25 @@ private:
     std::atomic<bool> _iptal{false};
 };
 
-// Writes every job, never replacing a file, and cannot be cancelled.
-// Signal: bitti(written, not written), whatever happened to each file.
+// Writes every job, never replacing a file, until asked to stop between two
+// files. Signal: bitti(written, not written), whatever happened to each file.
 class YazmaIsi : public QThread {
     Q_OBJECT
 
 public:
     // The encoded JPEG and the name stem its file takes (cikti_adi).
     using Is = std::pair<std::string, std::string>;
+    // Writes one job's file under a free name (yeni_dosyaya_yaz unless a
+    // test slows it down).
+    using Yazici = std::function<void(std::string_view veri, const std::filesystem::path& klasor,
+                                      const std::filesystem::path& taban)>;
 
-    YazmaIsi(std::vector<Is> isler, std::filesystem::path klasor, QObject* ust = nullptr);
+    YazmaIsi(std::vector<Is> isler, std::filesystem::path klasor, QObject* ust = nullptr,
+             Yazici yaz = {});
+
+    // Stops the run before its next file; the file in progress is finished.
+    // Any thread, any time.
+    void durdur() { _dur.store(true); }
 
 signals:
     void bitti(int yazilan, int yazilamayan);
@@ -72,6 +83,8 @@ protected:
 private:
     const std::vector<Is> _isler;
     const std::filesystem::path _klasor;
+    const Yazici _yaz;
+    std::atomic<bool> _dur{false};
 };
 
 }  // namespace vesikon

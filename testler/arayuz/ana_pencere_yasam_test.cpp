@@ -12,6 +12,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <map>
+#include <thread>
 
 #include "arayuz/ana_pencere.h"
 #include "arayuz/ayarlar_penceresi.h"
@@ -19,6 +24,7 @@
 #include "arayuz/toplu_isler.h"
 #include "arayuz/yardim.h"
 #include "kabuk/baglantilar.h"
+#include "sistem/jpeg.h"
 #include "testler/arayuz/ana_pencere_duzeni.h"
 
 namespace vesikon {
@@ -214,6 +220,71 @@ TEST_F(AnaPencereTesti, KapanisCalisanIsciyiBekler) {
     EXPECT_TRUE(hazirlayan->iptal_edildi());
     EXPECT_FALSE(p->_toplu_is);
     EXPECT_TRUE(p->_sepet.empty());
+}
+
+// Closing while the writer runs stops it after the file it is on. The close
+// waits for that file alone, and for a file that stalls only as long as for
+// any worker: the writer then finishes it on its own and stops. Every file
+// left is whole; the ones never begun are counted in the log.
+TEST_F(AnaPencereTesti, KapanisYaziciyiDosyaArasindaDurdurur) {
+    using namespace std::chrono_literals;
+    constexpr int ADET = 20;
+    const std::string veri(256 * 1024, 'x');
+    const auto icerik = [](const fs::path& k) {
+        std::map<std::string, std::string> m;
+        for (const auto& g : fs::directory_iterator(k))
+            m[g.path().filename().string()] = test::dosya_baytlari(g.path());
+        return m;
+    };
+    for (const bool takilir : {false, true}) {
+        SCOPED_TRACE(takilir ? "the file in progress stalls" : "the file in progress is slow");
+        auto p = pencere_yap();
+        const fs::path cikti = klasor / (takilir ? "takilan" : "yavas");
+        fs::create_directories(cikti);
+        std::vector<YazmaIsi::Is> isler;
+        for (int i = 0; i < ADET; ++i) isler.emplace_back(veri, "foto" + std::to_string(i));
+        std::promise<void> birak;
+        std::shared_future<void> birakildi = birak.get_future().share();
+        std::atomic<int> baslayan{0};
+        auto* yazan = new YazmaIsi(
+            isler, cikti, p.get(),
+            [&, birakildi](std::string_view v, const fs::path& k, const fs::path& taban) {
+                // The second file is the one the close finds in progress.
+                if (baslayan++ == 1) {
+                    if (takilir)
+                        birakildi.wait_for(20s);
+                    else
+                        std::this_thread::sleep_for(300ms);
+                }
+                yeni_dosyaya_yaz(v, k, taban);
+            });
+        QPointer<YazmaIsi> izle(yazan);
+        p->_toplu_is = yazan;
+        yazan->start();
+        ASSERT_TRUE(bekle([&] { return baslayan.load() >= 2; }));
+        const auto once = satir_sayisi();
+        p->close();
+        EXPECT_FALSE(p->_toplu_is);
+        if (takilir) {
+            // The close gave up on the stalled file, which is not there yet.
+            EXPECT_EQ(icerik(cikti).size(), 1u);
+            birak.set_value();
+            ASSERT_TRUE(bekle([&] { return izle.isNull(); }, 10000));
+        }
+        const int yazilan = baslayan.load();
+        EXPECT_LT(yazilan, ADET);
+        const auto dosyalar = icerik(cikti);
+        EXPECT_EQ(dosyalar.size(), static_cast<std::size_t>(yazilan));
+        for (const auto& [ad, bayt] : dosyalar) EXPECT_EQ(bayt, veri) << ad;
+        const auto satirlar = yeni_satirlar(once);
+        EXPECT_EQ(sayim(satirlar, "WARNING  vesikon.arayuz.toplu: toplu yazma durdu: " +
+                                      std::to_string(ADET - yazilan) + " dosya yazilmadi"),
+                  1);
+        EXPECT_EQ(sayim(satirlar,
+                        "INFO     vesikon.arayuz.toplu: toplu yazma: " + std::to_string(yazilan) +
+                            " / " + std::to_string(ADET) + " dosya"),
+                  1);
+    }
 }
 
 }  // namespace
