@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <algorithm>
+#include <unordered_set>
 
 #include "arayuz/ana_pencere.h"
 #include "arayuz/denetim_paneli.h"
@@ -17,7 +18,6 @@
 #include "arayuz/toplu_pencereler.h"
 #include "kabuk/ceviri.h"
 #include "sistem/goruntu.h"
-#include "sistem/jpeg.h"
 
 namespace vesikon {
 
@@ -29,6 +29,12 @@ namespace {
 QString sayi(long long n) { return QLocale().toString(n); }
 
 QString dosya_adi(const fs::path& yol) { return goruntu_ic::qt_yolu(yol.filename()); }
+
+// Whether the entry is the photo at `yol`, whose identity is `kimlik`: the
+// path the entry was opened by, or the identity kept with the entry.
+bool ayni_foto(const KuyrukOgesi& oge, const fs::path& yol, const DosyaKimligi& kimlik) {
+    return oge.yol == yol || oge.kimlik == kimlik;
+}
 
 bool uyari_mi(const Bulgu& b) {
     return std::find(UYARI_DURUMLARI.begin(), UYARI_DURUMLARI.end(), b.durum) !=
@@ -47,12 +53,15 @@ void AnaPencere::coklu_ac_iste() {
 void AnaPencere::kuyruk_ac(const std::vector<fs::path>& yollar) {
     if (yollar.empty() || _mesgul()) return;
     std::vector<KuyrukOgesi> kuyruk;
+    kuyruk.reserve(yollar.size());
+    // The same file twice is one photo: one look at each path, and the
+    // identities seen so far in a set, so a large choice costs no more
+    // than its length.
+    std::unordered_set<DosyaKimligi, DosyaKimligiOzeti> gorulen;
+    gorulen.reserve(yollar.size());
     for (const fs::path& yol : yollar) {
-        // The same file twice is one photo: device and inode decide, the
-        // written path only for a file that is not there.
-        const bool var = std::any_of(kuyruk.begin(), kuyruk.end(),
-                                     [&](const KuyrukOgesi& o) { return ayni_dosya(o.yol, yol); });
-        if (!var) kuyruk.push_back({yol, std::nullopt});
+        DosyaKimligi kimlik = dosya_kimligi(yol);
+        if (gorulen.insert(kimlik).second) kuyruk.push_back({yol, std::nullopt, std::move(kimlik)});
     }
     _kuyruk = std::move(kuyruk);
     _kuyruk_sira = -1;
@@ -74,7 +83,7 @@ void AnaPencere::_kuyruk_durumunu_sakla() {
     KuyrukOgesi& oge = _kuyruk[static_cast<std::size_t>(_kuyruk_sira)];
     // Only the entry's own photo: while it opens or after it failed, another
     // photo is on screen.
-    if (ayni_dosya(oge.yol, _oturum->yol)) oge.durum = durum_al(*_oturum);
+    if (ayni_foto(oge, _oturum->yol, dosya_kimligi(_oturum->yol))) oge.durum = durum_al(*_oturum);
 }
 
 void AnaPencere::_kuyruk_cubugunu_guncelle() {
@@ -103,8 +112,9 @@ void AnaPencere::_kuyruktan_cikar(const QString& kod) {
                 {{"ad", dosya_adi(oge.yol)}, {"neden", D("goruntu.hata." + kod.toStdString())}}));
     _kuyruk_sira = -1;
     if (_oturum) {
+        const DosyaKimligi acik = dosya_kimligi(_oturum->yol);
         for (std::size_t i = 0; i < _kuyruk.size(); ++i) {
-            if (ayni_dosya(_kuyruk[i].yol, _oturum->yol)) {
+            if (ayni_foto(_kuyruk[i], _oturum->yol, acik)) {
                 _kuyruk_sira = static_cast<int>(i);
                 break;
             }

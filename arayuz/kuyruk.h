@@ -4,6 +4,8 @@
 // Nothing here leaves memory.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,10 +34,31 @@ struct SaklananDurum {
     bool operator==(const SaklananDurum&) const = default;
 };
 
+// What makes two paths one photo: device and inode when the file can be
+// looked at (so links and other spellings of a path are seen through), else
+// the absolute, normalised path as written. Worked out once per path.
+struct DosyaKimligi {
+    bool var = false;  // device and inode hold, yol is empty
+    std::uint64_t aygit = 0;
+    std::uint64_t dugum = 0;
+    std::filesystem::path::string_type yol;
+
+    bool operator==(const DosyaKimligi&) const = default;
+};
+
+// One stat() of the path; never fails.
+DosyaKimligi dosya_kimligi(const std::filesystem::path& yol);
+
+struct DosyaKimligiOzeti {
+    std::size_t operator()(const DosyaKimligi& k) const noexcept;
+};
+
 // One photo of the queue; durum is none until the user first leaves it.
+// kimlik is the path's identity, taken when the queue was made.
 struct KuyrukOgesi {
     std::filesystem::path yol;
     std::optional<SaklananDurum> durum;
+    DosyaKimligi kimlik;
 
     bool operator==(const KuyrukOgesi&) const = default;
 };

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <chrono>
 
 #include "arayuz/ana_pencere.h"
 #include "arayuz/toplu_pencereler.h"
@@ -91,6 +92,78 @@ TEST_F(AnaPencereTesti, AyniDosyaTekKez) {
     ASSERT_EQ(p->_kuyruk.size(), 2u);
     EXPECT_EQ(p->_kuyruk[0].yol, a);
     EXPECT_EQ(p->_kuyruk[1].yol, buyuk);
+}
+
+// A large choice with repeats written every way a path can be: the first
+// spelling of each file keeps its place, and building the queue grows with
+// the number of paths, not with its square (the window is frozen meanwhile).
+TEST_F(AnaPencereTesti, BuyukKuyrukTekrarlariDogrusalAyiklar) {
+    ANA_MODELLER_GEREKIR();
+    auto p = pencere_yap();
+    const fs::path k = klasor / "cok";
+    fs::create_directories(k / "alt");
+    const fs::path ilk = ornek("obama.jpg");
+    // `adet` files, each fourth one chosen again in one of four other ways,
+    // and one link chosen before its file: the link keeps the place.
+    const auto secim = [&](int adet) {
+        std::vector<fs::path> yollar{ilk}, kalan{ilk};
+        const fs::path dizi = k / std::to_string(adet);
+        fs::create_directories(dizi);
+        for (int i = 0; i < adet; ++i) {
+            const std::string ad = "f" + std::to_string(i) + ".jpg";
+            test::dosya_yaz(dizi / ad, "x");
+            if (i == 1) {
+                fs::create_symlink(dizi / ad, dizi / "once.jpg");
+                yollar.push_back(dizi / "once.jpg");
+                kalan.push_back(dizi / "once.jpg");
+                yollar.push_back(dizi / ad);
+                continue;
+            }
+            yollar.push_back(dizi / ad);
+            kalan.push_back(dizi / ad);
+            if (i % 4 != 0) continue;
+            switch (i / 4 % 4) {
+                case 0:
+                    yollar.push_back(dizi / "." / ad);
+                    break;
+                case 1:
+                    yollar.push_back(k / "alt" / ".." / dizi.filename() / ad);
+                    break;
+                case 2:
+                    fs::create_symlink(dizi / ad, dizi / ("s" + ad));
+                    yollar.push_back(dizi / ("s" + ad));
+                    break;
+                case 3:
+                    fs::create_hard_link(dizi / ad, dizi / ("h" + ad));
+                    yollar.push_back(dizi / ("h" + ad));
+                    break;
+            }
+        }
+        return std::pair{yollar, kalan};
+    };
+    const auto [az, az_kalan] = secim(160);
+    const auto [cok, cok_kalan] = secim(1600);
+    ASSERT_GT(cok.size(), 1900u);
+
+    // The quickest of a few runs, each after the previous one's photo opened.
+    const auto sure = [&](const std::vector<fs::path>& yollar, const std::vector<fs::path>& kalan) {
+        auto en_az = std::chrono::steady_clock::duration::max();
+        for (int kez = 0; kez < 5; ++kez) {
+            const auto bas = std::chrono::steady_clock::now();
+            p->kuyruk_ac(yollar);
+            en_az = std::min(en_az, std::chrono::steady_clock::now() - bas);
+            sirayi_bekle(*p);
+            std::vector<fs::path> kuyruk;
+            for (const KuyrukOgesi& o : p->_kuyruk) kuyruk.push_back(o.yol);
+            EXPECT_EQ(kuyruk, kalan);
+        }
+        return std::chrono::duration<double>(en_az).count();
+    };
+    const double az_sure = sure(az, az_kalan), cok_sure = sure(cok, cok_kalan);
+    // Ten times the paths: about ten times the time when linear, a hundred
+    // when each path meets every earlier one.
+    EXPECT_LT(cok_sure / az_sure, 30.0)
+        << az_sure << " s for " << az.size() << ", " << cok_sure << " s for " << cok.size();
 }
 
 TEST_F(AnaPencereTesti, AcilamayanKuyrukFotografiCikar) {
