@@ -14,7 +14,7 @@ struct Belirtecler {
     QLatin1StringView vurgu;              // accent
     QLatin1StringView vurgu_dolgu;        // accent fill: links, the primary button's face
     QLatin1StringView vurgu_dolgu_metin;  // text on the accent fill
-    QLatin1StringView vurgu_acik;         // selection background
+    QLatin1StringView vurgu_acik;         // light accent; too faint to mark a selection
     QLatin1StringView metin;              // text, icons
     QLatin1StringView metin_soluk;        // placeholders, disabled text, captions, check frames
     QLatin1StringView zemin;              // window background

@@ -71,8 +71,11 @@ QPalette _palet_kur(RenkSemasi sema) {
     p.setColor(QPalette::BrightText, renk(b.olumsuz));
     p.setColor(QPalette::Link, renk(b.vurgu_dolgu));
     p.setColor(QPalette::LinkVisited, renk(b.vurgu_dolgu));
-    p.setColor(QPalette::Highlight, renk(b.vurgu_acik));
-    p.setColor(QPalette::HighlightedText, renk(b.metin));
+    // Selections, the current item of lists and menus and the progress fill:
+    // the accent fill stands at least 3:1 from every background and carries
+    // its own text colour at least 4.5:1.
+    p.setColor(QPalette::Highlight, renk(b.vurgu_dolgu));
+    p.setColor(QPalette::HighlightedText, renk(b.vurgu_dolgu_metin));
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
     p.setColor(QPalette::Accent, renk(b.vurgu));
 #endif

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QStyleOption>
+#include <algorithm>
+#include <cmath>
 
 #include "tema_duzeni.h"
 
@@ -63,8 +65,8 @@ TEST(PaletKur, HerRolTabloyaGoreVeGrubunaGore) {
         {QPalette::BrightText, "#B4232A", "#B4232A", "#FF7B80", "#FF7B80"},
         {QPalette::Link, "#2B62D9", "#2B62D9", "#8AB4FF", "#8AB4FF"},
         {QPalette::LinkVisited, "#2B62D9", "#2B62D9", "#8AB4FF", "#8AB4FF"},
-        {QPalette::Highlight, "#EAF1FF", "#F5F7FA", "#16233A", "#121923"},
-        {QPalette::HighlightedText, "#0F141B", "#566171", "#EEF2F7", "#9AA7B6"},
+        {QPalette::Highlight, "#2B62D9", "#F5F7FA", "#8AB4FF", "#121923"},
+        {QPalette::HighlightedText, "#FFFFFF", "#566171", "#0B1017", "#9AA7B6"},
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
         {QPalette::Accent, "#3A7BFD", "#3A7BFD", "#8AB4FF", "#8AB4FF"},
 #endif
@@ -84,12 +86,53 @@ TEST(PaletKur, HerRolTabloyaGoreVeGrubunaGore) {
     }
 }
 
+// Relative luminance and contrast ratio as WCAG 2.1 defines them.
+double goreli_parlaklik(const QColor& c) {
+    const auto kanal = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * kanal(c.redF()) + 0.7152 * kanal(c.greenF()) + 0.0722 * kanal(c.blueF());
+}
+
+double karsitlik(const QColor& a, const QColor& b) {
+    const double la = goreli_parlaklik(a);
+    const double lb = goreli_parlaklik(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+const RenkSemasi GORUNUMLER[] = {RenkSemasi::Light, RenkSemasi::Dark};
+
+TEST(PaletKur, SecimHerZemindenAyrilirUzerindekiMetinOkunur) {
+    // 3:1 for what shows state, 4.5:1 for text.
+    struct Cift {
+        QPalette::ColorRole on;
+        QPalette::ColorRole arka;
+        double en_az;
+        const char* nerede;
+    };
+    const Cift ciftler[] = {
+        {QPalette::Highlight, QPalette::Base, 3.0, "selected rows, progress fill in its groove"},
+        {QPalette::Highlight, QPalette::AlternateBase, 3.0, "selected alternate rows"},
+        {QPalette::Highlight, QPalette::Window, 3.0, "current menu entry"},
+        {QPalette::Highlight, QPalette::Button, 3.0, "current item of a combo box"},
+        {QPalette::HighlightedText, QPalette::Highlight, 4.5, "text on the selection"},
+    };
+    for (RenkSemasi sema : GORUNUMLER) {
+        const QPalette palet = _palet_kur(sema);
+        for (QPalette::ColorGroup grup : {QPalette::Active, QPalette::Inactive})
+            for (const Cift& c : ciftler)
+                EXPECT_GE(karsitlik(palet.color(grup, c.on), palet.color(grup, c.arka)), c.en_az)
+                    << c.nerede << (sema == RenkSemasi::Dark ? ", dark" : ", light") << ", group "
+                    << grup;
+    }
+}
+
 TEST_F(TemaTesti, UygulaFusionUzerineKendiStiliniVeAcikPaletiKurar) {
     EXPECT_NE(qobject_cast<OrlavikStili*>(QApplication::style()), nullptr);
     // The offscreen platform has a light palette.
     EXPECT_EQ(etkin_belirtecler(), ACIK);
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor("#FFFFFF"));
-    EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), QColor("#EAF1FF"));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), QColor("#2B62D9"));
 }
 
 TEST_F(TemaTesti, ZorlananKoyuSemaPaletiDegistirirVeBirKezBildirir) {
