@@ -137,4 +137,13 @@ void OrlavikStili::drawPrimitive(PrimitiveElement oge, const QStyleOption* secen
     boyaci->restore();
 }
 
+int OrlavikStili::styleHint(StyleHint ipucu, const QStyleOption* secenek, const QWidget* widget,
+                            QStyleHintReturn* donus) const {
+    // Fusion draws disabled text a second time, one pixel down and right, in
+    // the Light role, which stays white: in dark the unavailable entries of a
+    // menu looked bolder than the available ones.
+    if (ipucu == SH_EtchDisabledText) return 0;
+    return QProxyStyle::styleHint(ipucu, secenek, widget, donus);
+}
+
 }  // namespace vesikon::orlavik_tema

@@ -46,7 +46,8 @@ TemaSinyalleri* tema_degisti_sinyali();
 QString secilecek_stil();
 
 // Fusion with check-box, item-check and radio outlines in metin_soluk, which
-// Fusion itself draws too faint to see against the background.
+// Fusion itself draws too faint to see against the background, and disabled
+// text flat, without Fusion's etched shadow.
 class OrlavikStili : public QProxyStyle {
     Q_OBJECT
 
@@ -56,6 +57,9 @@ public:
 
     void drawPrimitive(PrimitiveElement oge, const QStyleOption* secenek, QPainter* boyaci,
                        const QWidget* widget = nullptr) const override;
+    int styleHint(StyleHint ipucu, const QStyleOption* secenek = nullptr,
+                  const QWidget* widget = nullptr,
+                  QStyleHintReturn* donus = nullptr) const override;
 };
 
 // The pieces below are internal to the theme; tests call them directly.

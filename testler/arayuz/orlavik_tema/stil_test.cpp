@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QMap>
+#include <QMenu>
 #include <QPainter>
 #include <QStyleOption>
 #include <algorithm>
@@ -244,6 +247,43 @@ TEST_F(TemaTesti, IsaretKutusuVeSecimDugmesiCerceveleriSolukMetinRengiyle) {
 TEST_F(TemaTesti, KoyuyaGecistenSonraCerceveYeniRenkle) {
     SemaIpuclari::ornek()->renk_semasi_ayarla(RenkSemasi::Dark);
     EXPECT_EQ(ciz(QStyle::PE_IndicatorCheckBox, true).resim.pixelColor(0, 7), QColor("#9AA7B6"));
+}
+
+// The colour a region shows most: its background.
+QColor en_cok_gorulen(const QImage& resim, const QRect& bolge) {
+    QMap<QRgb, int> sayilar;
+    for (int y = bolge.top(); y <= bolge.bottom(); ++y)
+        for (int x = bolge.left(); x <= bolge.right(); ++x) ++sayilar[resim.pixel(x, y)];
+    const auto en_cok = std::max_element(sayilar.cbegin(), sayilar.cend());
+    return QColor(en_cok.key());
+}
+
+TEST_F(TemaTesti, PasifMenuGirdisiGolgesizDuzMetin) {
+    EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_EtchDisabledText), 0);
+    for (RenkSemasi sema : GORUNUMLER) {
+        SemaIpuclari::ornek()->renk_semasi_ayarla(sema);
+        SCOPED_TRACE(sema == RenkSemasi::Dark ? "dark" : "light");
+        QMenu menu;
+        QAction* pasif = menu.addAction(QStringLiteral("Kaydet"));
+        pasif->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+        pasif->setEnabled(false);
+        menu.resize(menu.sizeHint());
+        const QImage resim = menu.grab().toImage();
+        const QRect satir = menu.actionGeometry(pasif);
+        const QColor arka = en_cok_gorulen(resim, satir);
+        const QColor metin(etkin_belirtecler().metin_soluk);
+        // Flat text only blends the background with the text colour; a
+        // shadow in another colour leaves that range.
+        const double alt = std::min(goreli_parlaklik(arka), goreli_parlaklik(metin));
+        const double ust = std::max(goreli_parlaklik(arka), goreli_parlaklik(metin));
+        int disari = 0;
+        for (int y = satir.top(); y <= satir.bottom(); ++y)
+            for (int x = satir.left(); x <= satir.right(); ++x) {
+                const double l = goreli_parlaklik(resim.pixelColor(x, y));
+                disari += l < alt - 0.01 || l > ust + 0.01;
+            }
+        EXPECT_EQ(disari, 0);
+    }
 }
 
 }  // namespace
