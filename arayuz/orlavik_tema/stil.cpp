@@ -21,6 +21,9 @@ QPointer<OrlavikStili> _stil_nesnesi;
 
 QColor renk(QLatin1StringView belirtec) { return QColor(belirtec); }
 
+// How much of its colour a disabled outline or handle keeps, of 255.
+constexpr int PASIF_ALFA = 110;
+
 }  // namespace
 
 TemaSinyalleri* tema_degisti_sinyali() {
@@ -123,7 +126,7 @@ void OrlavikStili::drawPrimitive(PrimitiveElement oge, const QStyleOption* secen
     // Fusion's own outline is a darkened background: invisible in dark and
     // below 3:1 contrast in light.
     QColor cizgi = renk(etkin_belirtecler().metin_soluk);
-    if (!(secenek->state & State_Enabled)) cizgi.setAlpha(110);
+    if (!(secenek->state & State_Enabled)) cizgi.setAlpha(PASIF_ALFA);
     boyaci->save();
     boyaci->setPen(QPen(cizgi, 1));
     boyaci->setBrush(Qt::NoBrush);
@@ -134,6 +137,32 @@ void OrlavikStili::drawPrimitive(PrimitiveElement oge, const QStyleOption* secen
     } else {
         boyaci->drawRect(dikdortgen);
     }
+    boyaci->restore();
+}
+
+void OrlavikStili::drawComplexControl(ComplexControl kontrol, const QStyleOptionComplex* secenek,
+                                      QPainter* boyaci, const QWidget* widget) const {
+    const auto* cubuk = qstyleoption_cast<const QStyleOptionSlider*>(secenek);
+    if (kontrol != CC_ScrollBar || !cubuk || !(cubuk->subControls & SC_ScrollBarSlider)) {
+        QProxyStyle::drawComplexControl(kontrol, secenek, boyaci, widget);
+        return;
+    }
+    // Fusion derives groove and handle from the Button role, the handle a
+    // little lighter: in light the handle is the pale part and in dark both
+    // are nearly the background. The handle is drawn on its own, from a
+    // Button role of the muted text colour, so Fusion's shape and its hover
+    // and pressed shades stay.
+    QStyleOptionSlider oluk = *cubuk;
+    oluk.subControls &= ~SC_ScrollBarSlider;
+    QProxyStyle::drawComplexControl(kontrol, &oluk, boyaci, widget);
+    QStyleOptionSlider tutamak = *cubuk;
+    tutamak.subControls = SC_ScrollBarSlider;
+    tutamak.palette.setColor(QPalette::Button, renk(etkin_belirtecler().metin_soluk));
+    boyaci->save();
+    // Fusion drops the alpha of the Button role, so a disabled handle fades
+    // through the painter, as faint as a disabled check-box outline.
+    if (!(cubuk->state & State_Enabled)) boyaci->setOpacity(PASIF_ALFA / 255.0);
+    QProxyStyle::drawComplexControl(kontrol, &tutamak, boyaci, widget);
     boyaci->restore();
 }
 

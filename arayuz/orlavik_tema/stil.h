@@ -45,9 +45,10 @@ TemaSinyalleri* tema_degisti_sinyali();
 // The style name this machine gets: "windows11" or "Fusion".
 QString secilecek_stil();
 
-// Fusion with check-box, item-check and radio outlines in metin_soluk, which
-// Fusion itself draws too faint to see against the background, and disabled
-// text flat, without Fusion's etched shadow.
+// Fusion with three mends of what it draws too faint or the wrong way round:
+// check-box, item-check and radio outlines in metin_soluk; disabled text flat,
+// without Fusion's etched shadow; the scroll bar's handle drawn from
+// metin_soluk, so that it stands out from its groove in both looks.
 class OrlavikStili : public QProxyStyle {
     Q_OBJECT
 
@@ -57,6 +58,8 @@ public:
 
     void drawPrimitive(PrimitiveElement oge, const QStyleOption* secenek, QPainter* boyaci,
                        const QWidget* widget = nullptr) const override;
+    void drawComplexControl(ComplexControl kontrol, const QStyleOptionComplex* secenek,
+                            QPainter* boyaci, const QWidget* widget = nullptr) const override;
     int styleHint(StyleHint ipucu, const QStyleOption* secenek = nullptr,
                   const QWidget* widget = nullptr,
                   QStyleHintReturn* donus = nullptr) const override;

@@ -8,9 +8,12 @@
 #include <QMap>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleOption>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "tema_duzeni.h"
 
@@ -283,6 +286,44 @@ TEST_F(TemaTesti, PasifMenuGirdisiGolgesizDuzMetin) {
                 disari += l < alt - 0.01 || l > ust + 0.01;
             }
         EXPECT_EQ(disari, 0);
+    }
+}
+
+TEST_F(TemaTesti, KaydirmaTutamagiOlugundanBelirginHerIkiGorunumde) {
+    for (RenkSemasi sema : GORUNUMLER) {
+        SemaIpuclari::ornek()->renk_semasi_ayarla(sema);
+        SCOPED_TRACE(sema == RenkSemasi::Dark ? "dark" : "light");
+        QScrollArea alan;
+        auto* icerik = new QWidget;
+        icerik->setFixedSize(100, 600);
+        alan.setWidget(icerik);
+        alan.resize(200, 300);
+        alan.show();
+        QScrollBar* cubuk = alan.verticalScrollBar();
+        ASSERT_TRUE(cubuk->isVisible());
+        ASSERT_EQ(cubuk->value(), 0);
+        // At the top the handle covers about the upper half of the groove.
+        const auto tutamak_ve_oluk = [cubuk] {
+            const QImage resim = cubuk->grab().toImage();
+            const int x = resim.width() / 2;
+            return std::pair(resim.pixelColor(x, resim.height() / 4),
+                             resim.pixelColor(x, resim.height() * 4 / 5));
+        };
+        const auto [tutamak, oluk] = tutamak_ve_oluk();
+        const QColor zemin = alan.palette().color(QPalette::Base);
+        EXPECT_GE(karsitlik(tutamak, oluk), 3.0)
+            << tutamak.name().toStdString() << " on " << oluk.name().toStdString();
+        EXPECT_GT(karsitlik(tutamak, zemin), karsitlik(oluk, zemin))
+            << "the handle, not the groove, stands out from the background";
+        if (sema == RenkSemasi::Light) {
+            EXPECT_LT(goreli_parlaklik(tutamak), goreli_parlaklik(oluk));
+        }
+
+        // Disabled: fainter, still the part that stands out.
+        alan.setEnabled(false);
+        const auto [pasif_tutamak, pasif_oluk] = tutamak_ve_oluk();
+        EXPECT_LT(karsitlik(pasif_tutamak, pasif_oluk), karsitlik(tutamak, oluk));
+        EXPECT_GT(karsitlik(pasif_tutamak, zemin), karsitlik(pasif_oluk, zemin));
     }
 }
 
