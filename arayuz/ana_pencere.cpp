@@ -144,6 +144,12 @@ void AnaPencere::_arayuz_kur() {
     auto* denetim_kutusu = new QGroupBox(D("denetim.baslik"));
     _denetim_alani = new DenetimAlani;
     _kutu_duzeni(denetim_kutusu)->addWidget(_denetim_alani);
+    // The checklist grows once a drag or a held key is over, never under
+    // the cursor.
+    connect(_tuval, &Tuval::hareket_basladi, this,
+            gunluk::korumali([this] { _denetim_alani->buyumeyi_beklet(true); }));
+    connect(_tuval, &Tuval::hareket_bitti, this,
+            gunluk::korumali([this] { _denetim_alani->buyumeyi_beklet(false); }));
     sol->addWidget(denetim_kutusu);
     duzen->addLayout(sol, 1);
 

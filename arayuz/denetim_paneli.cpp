@@ -184,11 +184,16 @@ int DenetimAlani::_gereken() const {
 
 void DenetimAlani::_olc() {
     const int gereken = _gereken();
-    if (gereken > _istenen || _istenen == 0) {
+    if ((gereken > _istenen && !_beklet) || _istenen == 0) {
         _istenen = gereken;
         updateGeometry();
     }
     _cubugu_ayarla();
+}
+
+void DenetimAlani::buyumeyi_beklet(bool beklet) {
+    _beklet = beklet;
+    if (!_beklet) _olc();
 }
 
 void DenetimAlani::_cubugu_ayarla() {

@@ -71,6 +71,10 @@ public:
     void goster(const std::vector<Bulgu>& bulgular);
     // Forgets the asked height and measures afresh.
     void sifirla();
+    // While held, the asked height does not grow either, so the photo above
+    // keeps its size during a whole drag; let go, the area measures once and
+    // grows if the rows need it. A reset still measures afresh.
+    void buyumeyi_beklet(bool beklet);
     // Brings the first warning row into view and takes the keyboard focus.
     void uyariya_git();
 
@@ -94,6 +98,7 @@ private:
     void _cubugu_ayarla();
 
     int _istenen = 0;
+    bool _beklet = false;
     // The area's width at the last resize; -1 before the first.
     int _son_genislik = -1;
 };

@@ -2,7 +2,9 @@
 // session's frame, the dimmed outside, the head-range lines, the guide line
 // with its label and a focus mark over it. A drag moves the guide line or
 // the frame, the wheel zooms and keys move, zoom and turn the frame; each
-// such change is made on the session and announced by degisti().
+// such change is made on the session and announced by degisti(). A gesture
+// (a press until its release, or a key held until it is let go) is framed
+// by hareket_basladi() and hareket_bitti().
 #pragma once
 
 #include <QPixmap>
@@ -67,10 +69,16 @@ public:
 
     // What a left drag holds: "" (nothing), "cizgi" or "cerceve".
     const QString& surukle() const { return _surukle; }
+    // From a left press to a release, or from a handled key to the release
+    // that is not auto-repeat.
+    bool hareket_suruyor() const { return _fare_basili || _tus_basili; }
 
 signals:
     // The user changed the session on the canvas (drag step, wheel, key).
     void degisti();
+    // A gesture began (before its first degisti()), or it ended.
+    void hareket_basladi();
+    void hareket_bitti();
 
 protected:
     void paintEvent(QPaintEvent* olay) override;
@@ -79,6 +87,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* olay) override;
     void wheelEvent(QWheelEvent* olay) override;
     void keyPressEvent(QKeyEvent* olay) override;
+    void keyReleaseEvent(QKeyEvent* olay) override;
+    void focusOutEvent(QFocusEvent* olay) override;
 
 private:
     void _ciz();
@@ -86,11 +96,15 @@ private:
     void _hareket(QMouseEvent* olay);
     void _tus(QKeyEvent* olay);
     void _bildir();
+    // Sets one of the two holds and announces a gesture's start or end.
+    void _tut(bool& tutma, bool deger);
 
     QPixmap _pixmap;
     std::shared_ptr<Oturum> _oturum;
     QString _surukle;
     QPointF _son;
+    bool _fare_basili = false;
+    bool _tus_basili = false;
 };
 
 }  // namespace vesikon

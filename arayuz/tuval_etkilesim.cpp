@@ -1,5 +1,7 @@
 // The canvas's input: mouse drags, the wheel and keys become operations of
-// the session, each followed by degisti().
+// the session, each followed by degisti(); a drag or a held key is one
+// gesture, framed by hareket_basladi() and hareket_bitti().
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -36,6 +38,15 @@ void Tuval::_bildir() {
     emit degisti();
 }
 
+void Tuval::_tut(bool& tutma, bool deger) {
+    const bool once = hareket_suruyor();
+    tutma = deger;
+    if (!once && hareket_suruyor())
+        emit hareket_basladi();
+    else if (once && !hareket_suruyor())
+        emit hareket_bitti();
+}
+
 void Tuval::mousePressEvent(QMouseEvent* olay) {
     gunluk::korumali([this, olay] { _bas(olay); })();
 }
@@ -49,6 +60,7 @@ void Tuval::_bas(QMouseEvent* olay) {
     else if (_cerceve_cokgeni().containsPoint(p, Qt::OddEvenFill))
         _surukle = CERCEVE;
     _son = p;
+    _tut(_fare_basili, true);
 }
 
 void Tuval::mouseMoveEvent(QMouseEvent* olay) {
@@ -82,7 +94,12 @@ void Tuval::_hareket(QMouseEvent* olay) {
     }
 }
 
-void Tuval::mouseReleaseEvent(QMouseEvent*) { _surukle.clear(); }
+void Tuval::mouseReleaseEvent(QMouseEvent*) {
+    gunluk::korumali([this] {
+        _surukle.clear();
+        _tut(_fare_basili, false);
+    })();
+}
 
 void Tuval::wheelEvent(QWheelEvent* olay) {
     gunluk::korumali([this, olay] {
@@ -134,7 +151,29 @@ void Tuval::_tus(QKeyEvent* olay) {
         QWidget::keyPressEvent(olay);
         return;
     }
+    _tut(_tus_basili, true);
     _bildir();
+}
+
+void Tuval::keyReleaseEvent(QKeyEvent* olay) {
+    gunluk::korumali([this, olay] {
+        // A held key sends auto-repeated releases; a modifier let go while a
+        // step key repeats ends nothing.
+        const int tus = olay->key();
+        const bool degistirici = tus == Qt::Key_Shift || tus == Qt::Key_Control ||
+                                 tus == Qt::Key_Alt || tus == Qt::Key_Meta;
+        if (!olay->isAutoRepeat() && !degistirici) _tut(_tus_basili, false);
+        QWidget::keyReleaseEvent(olay);
+    })();
+}
+
+void Tuval::focusOutEvent(QFocusEvent* olay) {
+    gunluk::korumali([this, olay] {
+        // The release may go to another window now.
+        _tut(_tus_basili, false);
+        _tut(_fare_basili, false);
+        QWidget::focusOutEvent(olay);
+    })();
 }
 
 }  // namespace vesikon

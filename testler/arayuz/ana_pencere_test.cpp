@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTest>
 #include <QUrl>
 
 #include "arayuz/denetim_paneli.h"
@@ -359,6 +360,71 @@ TEST_F(AnaPencereTesti, CozunurlukSecimi) {
     EXPECT_EQ(p->_oturum->dpi, 300);
     EXPECT_EQ(cozunurluk(), 300);
     EXPECT_EQ(ayarlar::al("dpi"), 300);
+}
+
+// A drag or a held key that makes the findings need more room leaves the
+// photo its size until the gesture ends; then the checklist grows once.
+TEST_F(AnaPencereTesti, DenetimListesiHareketBitinceBuyur) {
+    ANA_MODELLER_GEREKIR();
+    // A new size hint travels up the layouts one posted event at a time.
+    const auto yerles = [] {
+        for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    };
+    for (const bool fare : {true, false}) {
+        SCOPED_TRACE(fare ? "mouse drag" : "held key");
+        auto p = pencere_yap();
+        p->resize(800, 720);
+        p->show();
+        QApplication::setActiveWindow(p.get());
+        ac_bekle(*p, ornek("obama.jpg"));
+        yerles();
+        Tuval* t = p->_tuval;
+        DenetimAlani* alan = p->_denetim_alani;
+        const QSize boy = t->size();
+        const int istenen = alan->istenen();
+        const QPoint bas = t->_cerceve_cokgeni().boundingRect().center().toPoint();
+        ASSERT_FALSE(t->_cizgiye_yakin(bas));
+
+        // Frame steps to the right until the rows need more room than the
+        // area asks for, the photo's size checked after every step. The
+        // window is narrow, so sentences wrap.
+        const auto gereken = [&] { return alan->liste->heightForWidth(alan->width()); };
+        for (int adim = 0; adim <= 200; ++adim) {
+            if (adim == 0 && fare) {
+                QTest::mousePress(t, Qt::LeftButton, {}, bas);
+            } else if (adim == 0) {
+                QTest::sendKeyEvent(QTest::Press, t, Qt::Key_Right, QString(), Qt::ShiftModifier);
+            } else if (fare) {
+                QTest::mouseMove(t, bas + QPoint(2 * adim, 0));
+            } else {
+                // What a held key sends: release and press, both auto-repeated.
+                QKeyEvent birak(QEvent::KeyRelease, Qt::Key_Right, Qt::ShiftModifier, {}, true);
+                QApplication::sendEvent(t, &birak);
+                QKeyEvent yeniden(QEvent::KeyPress, Qt::Key_Right, Qt::ShiftModifier, {}, true);
+                QApplication::sendEvent(t, &yeniden);
+            }
+            yerles();
+            if (t->size() != boy) {
+                ADD_FAILURE() << "the photo took " << t->width() << "x" << t->height()
+                              << " px at step " << adim << ", not " << boy.width() << "x"
+                              << boy.height();
+                break;
+            }
+            if (gereken() > istenen) break;
+        }
+        ASSERT_GT(gereken(), istenen) << "no step made the rows longer";
+        EXPECT_EQ(alan->istenen(), istenen);
+        EXPECT_EQ(alan->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+
+        if (fare)
+            QTest::mouseRelease(t, Qt::LeftButton, {}, bas);
+        else
+            QTest::sendKeyEvent(QTest::Release, t, Qt::Key_Right, QString(), Qt::ShiftModifier);
+        yerles();
+        EXPECT_GT(alan->istenen(), istenen);
+        EXPECT_LT(t->height(), boy.height());
+        EXPECT_EQ(t->width(), boy.width());
+    }
 }
 
 }  // namespace

@@ -321,5 +321,32 @@ TEST_F(Alan, UyariyaGit) {
     EXPECT_LE(yer.bottom() + 1 + 8, a.viewport()->height());
 }
 
+// Held during a gesture, the asked height neither grows nor shrinks; let
+// go, it grows once to what the rows need. A reset still measures afresh.
+TEST_F(Alan, BekletilirkenBuyumezBirakilincaBirKezBuyur) {
+    DenetimAlani a;
+    a.resize(300, 200);
+    goster_ve_etkinlestir(a);
+    a.goster(bulgular(3));
+    const int az = a.istenen();
+    a.buyumeyi_beklet(true);
+    a.goster(bulgular(8));
+    a.goster(bulgular(6));
+    EXPECT_EQ(a.istenen(), az);
+    EXPECT_EQ(a.sizeHint().height(), az);
+    const int gereken = a.liste->heightForWidth(300);
+    ASSERT_GT(gereken, az);
+    a.buyumeyi_beklet(false);
+    EXPECT_EQ(a.istenen(), gereken);
+    a.goster(bulgular(3));
+    EXPECT_EQ(a.istenen(), gereken) << "it still never shrinks";
+
+    a.buyumeyi_beklet(true);
+    a.sifirla();
+    EXPECT_EQ(a.istenen(), az);
+    a.buyumeyi_beklet(false);
+    EXPECT_EQ(a.istenen(), az);
+}
+
 }  // namespace
 }  // namespace vesikon

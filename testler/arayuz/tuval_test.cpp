@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <cmath>
+#include <functional>
 
 #include "arayuz/acma_isi.h"
 #include "arayuz/orlavik_tema/stil.h"
@@ -504,6 +506,103 @@ TEST(TuvalEtkilesim, OturumYokkenHicbirSeyOlmaz) {
     }
     EXPECT_EQ(t.surukle(), "");
     EXPECT_EQ(sinyal, 0);
+}
+
+// A press until its release, or a step key from its press until the release
+// that is not auto-repeated, is one gesture: "+" at its start, "-" at its
+// end, "d" for each change between.
+TEST(TuvalEtkilesim, HareketinBasiVeSonu) {
+    const auto SHIFT = Qt::ShiftModifier;
+    struct Satir {
+        const char* ad;
+        std::function<void(Sahne&)> olaylar;
+        const char* beklenen;
+    };
+    const auto tus = [](Sahne& s, QEvent::Type tur, int k, Qt::KeyboardModifiers m = {},
+                        bool tekrar = false) {
+        QKeyEvent olay(tur, k, m, QString(), tekrar);
+        QApplication::sendEvent(&s.tuval, &olay);
+    };
+    const Satir satirlar[] = {
+        {"frame drag",
+         [](Sahne& s) {
+             const QPointF p = s.tuval.ekran_noktasi(dik_yuz().cene);
+             s.fare(QEvent::MouseButtonPress, p);
+             s.fare(QEvent::MouseMove, p + QPointF(3, 0), Qt::NoButton);
+             s.fare(QEvent::MouseMove, p + QPointF(6, 0), Qt::NoButton);
+             s.fare(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+         },
+         "+dd-"},
+        {"press beside the photo",
+         [](Sahne& s) {
+             s.surukle({5, 5}, {9, 9});
+         },
+         "+-"},
+        {"right button",
+         [](Sahne& s) {
+             s.fare(QEvent::MouseButtonPress, {300, 300}, Qt::RightButton, Qt::RightButton);
+         },
+         ""},
+        {"held key",
+         [&](Sahne& s) {
+             tus(s, QEvent::KeyPress, Qt::Key_Right);
+             for (int i = 0; i < 2; ++i) {
+                 tus(s, QEvent::KeyRelease, Qt::Key_Right, {}, true);
+                 tus(s, QEvent::KeyPress, Qt::Key_Right, {}, true);
+             }
+             tus(s, QEvent::KeyRelease, Qt::Key_Right);
+         },
+         "+ddd-"},
+        {"shift let go first",
+         [&](Sahne& s) {
+             tus(s, QEvent::KeyPress, Qt::Key_Right, SHIFT);
+             tus(s, QEvent::KeyRelease, Qt::Key_Shift);
+             tus(s, QEvent::KeyPress, Qt::Key_Right, {}, true);
+             tus(s, QEvent::KeyRelease, Qt::Key_Right);
+         },
+         "+dd-"},
+        {"key passed on",
+         [&](Sahne& s) {
+             tus(s, QEvent::KeyPress, Qt::Key_A);
+             tus(s, QEvent::KeyRelease, Qt::Key_A);
+             tus(s, QEvent::KeyPress, Qt::Key_PageDown, Qt::ControlModifier);
+             tus(s, QEvent::KeyRelease, Qt::Key_PageDown, Qt::ControlModifier);
+         },
+         ""},
+        {"key and drag together",
+         [&](Sahne& s) {
+             const QPointF p = s.tuval.ekran_noktasi(dik_yuz().cene);
+             s.fare(QEvent::MouseButtonPress, p);
+             tus(s, QEvent::KeyPress, Qt::Key_Up);
+             tus(s, QEvent::KeyRelease, Qt::Key_Up);
+             s.fare(QEvent::MouseMove, p + QPointF(3, 0), Qt::NoButton);
+             s.fare(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+         },
+         "+dd-"},
+        {"focus lost while held",
+         [&](Sahne& s) {
+             tus(s, QEvent::KeyPress, Qt::Key_Right);
+             QFocusEvent olay(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+             QApplication::sendEvent(&s.tuval, &olay);
+         },
+         "+d-"},
+    };
+    for (const Satir& r : satirlar) {
+        SCOPED_TRACE(r.ad);
+        Sahne s;
+        QString olaylar;
+        QObject::connect(&s.tuval, &Tuval::hareket_basladi, [&] {
+            EXPECT_TRUE(s.tuval.hareket_suruyor());
+            olaylar += '+';
+        });
+        QObject::connect(&s.tuval, &Tuval::hareket_bitti, [&] {
+            EXPECT_FALSE(s.tuval.hareket_suruyor());
+            olaylar += '-';
+        });
+        QObject::connect(&s.tuval, &Tuval::degisti, [&] { olaylar += 'd'; });
+        r.olaylar(s);
+        EXPECT_EQ(olaylar.toStdString(), r.beklenen);
+    }
 }
 
 }  // namespace
