@@ -1,7 +1,6 @@
 // Saving the framed photo and a 10x15 sheet of it: the warnings question, the
 // target dialog beside the opened photo, the writer, the report. The opened
 // photo is never written over.
-#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -9,6 +8,7 @@
 
 #include "arayuz/ana_pencere.h"
 #include "arayuz/denetim_paneli.h"
+#include "arayuz/kaydetme_penceresi.h"
 #include "cekirdek/sayfa.h"
 #include "kabuk/ceviri.h"
 #include "sistem/goruntu.h"
@@ -128,8 +128,8 @@ bool AnaPencere::_kaydetme_onayi(const Oturum& oturum, const std::vector<Bulgu>&
 std::optional<fs::path> AnaPencere::_hedef_sor(const Oturum& oturum, const QString& baslik,
                                                const QString& ad) {
     const fs::path oneri = fs::path(oturum.yol).replace_filename(ad.toStdString());
-    const QString secilen =
-        QFileDialog::getSaveFileName(this, baslik, goruntu_ic::qt_yolu(oneri), D("kaydet.filtre"));
+    const QString secilen = kaydetme_yeri_sor(this, baslik, goruntu_ic::qt_yolu(oneri),
+                                              D("kaydet.filtre"), QStringLiteral("jpg"));
     if (secilen.isEmpty()) return std::nullopt;
     return ic::yollar_yap({secilen}).front();
 }

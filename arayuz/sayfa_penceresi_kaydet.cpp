@@ -1,7 +1,6 @@
 // Saving the laid-out sheet: the warnings question person by person, the
 // target, the writer, and the report in the log and, on failure, in a box.
 #include <QFile>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "arayuz/kaydetme_penceresi.h"
 #include "arayuz/sayfa_penceresi.h"
 #include "cekirdek/hatalar.h"
 #include "kabuk/ceviri.h"
@@ -109,9 +109,9 @@ bool SayfaPenceresi::_onay() {
 
 std::optional<std::filesystem::path> SayfaPenceresi::_hedef_sor(std::string_view uzanti) {
     const std::string tur(uzanti);
-    const QString yol = QFileDialog::getSaveFileName(this, D("kaydet.baslik.yerlesim"),
-                                                     QString::fromStdString("vesikon-sayfa." + tur),
-                                                     D("kaydet.filtre." + tur));
+    const QString yol = kaydetme_yeri_sor(this, D("kaydet.baslik.yerlesim"),
+                                          QString::fromStdString("vesikon-sayfa." + tur),
+                                          D("kaydet.filtre." + tur), QString::fromStdString(tur));
     if (yol.isEmpty()) return std::nullopt;
     return std::filesystem::path(QFile::encodeName(yol).toStdString());
 }

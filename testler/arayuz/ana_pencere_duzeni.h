@@ -136,7 +136,8 @@ inline fs::path yuzsuz_foto(const fs::path& klasor) {
 // Answers a file dialog with `yol`, typed into its name field as a user
 // would (selectFile leaves a focused field alone), then accepts it. The
 // dialog reads its folder in the background and may put its own choice back
-// meanwhile, so the name is typed again until it stays.
+// meanwhile, so the name is typed again until it stays. A name typed without
+// an extension is chosen with the dialog's default one.
 inline void dosya_sec(QWidget* modal, const fs::path& yol) {
     auto* pencere = qobject_cast<QFileDialog*>(modal);
     ASSERT_TRUE(pencere) << "no file dialog";
@@ -154,7 +155,11 @@ inline void dosya_sec(QWidget* modal, const fs::path& yol) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(5);
     }
-    EXPECT_EQ(pencere->selectedFiles().value(0).toStdString(), hedef.toStdString());
+    const bool uzantisiz = yol.filename().string().find('.') == std::string::npos;
+    const QString secilen = uzantisiz && !pencere->defaultSuffix().isEmpty()
+                                ? hedef + "." + pencere->defaultSuffix()
+                                : hedef;
+    EXPECT_EQ(pencere->selectedFiles().value(0).toStdString(), secilen.toStdString());
     static_cast<QDialog*>(pencere)->accept();  // public there, protected here
 }
 

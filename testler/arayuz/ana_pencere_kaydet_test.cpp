@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <set>
 
 #include "arayuz/ana_pencere.h"
 #include "cekirdek/birim.h"
@@ -235,6 +236,42 @@ TEST_F(AnaPencereTesti, SayfayaSigmayanOlcuSorulmadanBildirilir) {
     EXPECT_EQ(test::jpeg_basligi(test::dosya_baytlari(klasor / "poster.jpg")).genislik,
               mm_px(200, 300));
     EXPECT_EQ(a.oneri.toStdString(), (klasor / "vesikon-ozel_1.jpg").string());
+}
+
+// A name typed without an extension gets ".jpg", as the Windows dialog adds
+// it; a name with another extension is still refused.
+TEST_F(AnaPencereTesti, UzantisizAdJpgAlir) {
+    ANA_MODELLER_GEREKIR();
+    auto p = pencere_yap();
+    sablon_sec(*p, "icao_genel");
+    ac_bekle(*p, ornek("biden.jpg"));
+    ASSERT_TRUE(uyari_cumleleri(p->_bulgular).isEmpty()) << "no question before the dialog";
+    const struct {
+        void (AnaPencere::*komut)();
+        const char* yazilan;
+        const char* dosya;  // written, or none when refused
+        int genislik;
+    } satirlar[] = {
+        {&AnaPencere::fotograf_kaydet, "foto600", "foto600.jpg", mm_px(35, 300)},
+        {&AnaPencere::sayfa_kaydet, "sayfa", "sayfa.jpg", mm_px(100, 300)},
+        {&AnaPencere::fotograf_kaydet, "foto.png", nullptr, 0},
+    };
+    for (const auto& s : satirlar) {
+        SCOPED_TRACE(s.yazilan);
+        const auto komut = [&] { ((*p).*s.komut)(); };
+        if (!s.dosya) {
+            const Akis a = kaydet(komut, {}, klasor / s.yazilan, true);
+            EXPECT_EQ(a.hata.toStdString(), ceviri::D("goruntu.hata.uzanti").toStdString());
+            continue;
+        }
+        test::KutuYakalayici kutular;
+        kaydet(komut, {}, klasor / s.yazilan);
+        EXPECT_TRUE(kutular.metinler.isEmpty()) << kutular.metinler.join('\n').toStdString();
+        EXPECT_EQ(test::jpeg_basligi(test::dosya_baytlari(klasor / s.dosya)).genislik, s.genislik);
+    }
+    std::set<std::string> dosyalar;
+    for (const auto& g : fs::directory_iterator(klasor)) dosyalar.insert(g.path().filename());
+    EXPECT_EQ(dosyalar, (std::set<std::string>{"biden.jpg", "foto600.jpg", "sayfa.jpg"}));
 }
 
 }  // namespace

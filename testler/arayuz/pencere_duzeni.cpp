@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <cstdlib>
@@ -85,6 +86,21 @@ void dugmeye_bas(QWidget* kutu, const QString& metin) {
     }
     ADD_FAILURE() << "no button " << metin.toStdString();
 }
+
+KutuYakalayici::KutuYakalayici() {
+    auto* zamanlayici = new QTimer;
+    _zamanlayici = zamanlayici;
+    zamanlayici->setInterval(10);
+    QObject::connect(zamanlayici, &QTimer::timeout, [this] {
+        if (auto* kutu = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            metinler << kutu->text();
+            kutu->reject();
+        }
+    });
+    zamanlayici->start();
+}
+
+KutuYakalayici::~KutuYakalayici() { delete _zamanlayici; }
 
 void PencereTesti::SetUp() {
     TemaTesti::SetUp();

@@ -44,6 +44,21 @@ void modal_yanitla(std::function<void(QWidget*)> yanit);
 // Clicks the button of `kutu` (a QMessageBox or a dialog) whose text is `metin`.
 void dugmeye_bas(QWidget* kutu, const QString& metin);
 
+// While it lives, every message box that comes up is closed and its text
+// kept, so a box that no answer waits for fails a test instead of hanging it.
+class KutuYakalayici {
+public:
+    KutuYakalayici();
+    ~KutuYakalayici();
+    KutuYakalayici(const KutuYakalayici&) = delete;
+    KutuYakalayici& operator=(const KutuYakalayici&) = delete;
+
+    QStringList metinler;
+
+private:
+    QObject* _zamanlayici;
+};
+
 class PencereTesti : public orlavik_tema::test::TemaTesti {
 protected:
     void SetUp() override;

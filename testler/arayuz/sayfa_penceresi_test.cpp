@@ -745,5 +745,33 @@ TEST_F(SayfaKaydetTesti, YazilamayanHedefler) {
     EXPECT_EQ(std::distance(fs::directory_iterator(klasor), fs::directory_iterator()), 2);
 }
 
+// A name typed without an extension gets the one of the button's file kind;
+// the names with another extension above are still refused.
+TEST_F(SayfaKaydetTesti, UzantisizAdDosyaTurununUzantisiniAlir) {
+    Sepet sepet{deneme::duz_oge(35, 45)};
+    SayfaPenceresi p(sepet, 300);
+    const struct {
+        void (SayfaPenceresi::*kaydet)();
+        const char* dosya;
+        std::string imza;
+    } satirlar[] = {
+        {&SayfaPenceresi::jpg_kaydet, "sayfa.jpg", "\xFF\xD8\xFF\xE0"},
+        {&SayfaPenceresi::pdf_kaydet, "sayfa.pdf", "%PDF-"},
+    };
+    for (const auto& s : satirlar) {
+        SCOPED_TRACE(s.dosya);
+        test::KutuYakalayici kutular;
+        sirayla({dosya(klasor / "sayfa")});
+        (p.*s.kaydet)();
+        EXPECT_TRUE(kutular.metinler.isEmpty()) << kutular.metinler.join('\n').toStdString();
+        if (!fs::exists(klasor / s.dosya)) {
+            ADD_FAILURE() << "not written";
+            continue;
+        }
+        EXPECT_EQ(dosya_oku(klasor / s.dosya).substr(0, s.imza.size()), s.imza);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(klasor), fs::directory_iterator()), 2);
+}
+
 }  // namespace
 }  // namespace vesikon
