@@ -398,11 +398,7 @@ protected:
     void SetUp() override {
         PencereTesti::SetUp();
         deneme::gunluk_hazirla();
-        // Every test starts from an empty settings folder.
-        fs::remove(yollar::ayarlar_dosyasi());
-        ayarlar::yukle();
-        ayarlar::ata("dil", "sistem");
-        ayarlar::ata("tema", "sistem");
+        ayarlari_sifirla();
         klasor = paket_koku() / "arayuz_test_verisi" / ("ana_pencere_" + std::to_string(getpid())) /
                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(klasor);
@@ -412,6 +408,14 @@ protected:
     void TearDown() override {
         fs::remove_all(klasor);
         PencereTesti::TearDown();
+    }
+
+    // Every test starts from an empty settings folder.
+    static void ayarlari_sifirla() {
+        fs::remove(yollar::ayarlar_dosyasi());
+        ayarlar::yukle();
+        ayarlar::ata("dil", "sistem");
+        ayarlar::ata("tema", "sistem");
     }
 
     // A window sharing the test program's detector.
