@@ -45,6 +45,10 @@ Tuval::Tuval(QWidget* ust) : QWidget(ust) {
     setMouseTracking(true);
     setAccessibleName(D("tuval.ad"));
     setAccessibleDescription(D("tuval.aciklama"));
+    _birakma.setSingleShot(true);
+    _birakma.setInterval(_BIRAKMA_PAYI_MS);
+    connect(&_birakma, &QTimer::timeout, this,
+            gunluk::korumali([this] { _tut(_tus_basili, false); }));
 }
 
 void Tuval::goster(const QPixmap& pixmap, std::shared_ptr<Oturum> oturum) {

@@ -11,6 +11,7 @@
 #include <QPointF>
 #include <QPolygonF>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 #include <opencv2/core.hpp>
@@ -29,6 +30,10 @@ inline constexpr double YAKINLIK_ADIMI = 1.05;
 inline constexpr double DONME_ADIMI = 0.5;
 // How far from the guide line, in widget pixels, a press still grabs it.
 inline constexpr double _TUTMA_PAYI = 8.0;
+// How long after a key's release a held key's gesture waits for the key to
+// come again: on X11 Qt may report a repeat's release and press as not
+// auto-repeated when the press arrives a moment late.
+inline constexpr int _BIRAKMA_PAYI_MS = 100;
 
 // An 8-bit BGR image as a pixmap holding its own RGB copy, at the image's
 // pixel size. GecersizDeger for an empty image or one of another kind.
@@ -69,8 +74,9 @@ public:
 
     // What a left drag holds: "" (nothing), "cizgi" or "cerceve".
     const QString& surukle() const { return _surukle; }
-    // From a left press to a release, or from a handled key to the release
-    // that is not auto-repeat.
+    // From a left press to a release, or from a handled key to its release
+    // that is not auto-repeated (and not followed by the key within
+    // _BIRAKMA_PAYI_MS).
     bool hareket_suruyor() const { return _fare_basili || _tus_basili; }
 
 signals:
@@ -105,6 +111,8 @@ private:
     QPointF _son;
     bool _fare_basili = false;
     bool _tus_basili = false;
+    // Ends a key's gesture unless the key comes again first.
+    QTimer _birakma;
 };
 
 }  // namespace vesikon

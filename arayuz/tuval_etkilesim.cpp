@@ -151,6 +151,7 @@ void Tuval::_tus(QKeyEvent* olay) {
         QWidget::keyPressEvent(olay);
         return;
     }
+    _birakma.stop();
     _tut(_tus_basili, true);
     _bildir();
 }
@@ -162,7 +163,7 @@ void Tuval::keyReleaseEvent(QKeyEvent* olay) {
         const int tus = olay->key();
         const bool degistirici = tus == Qt::Key_Shift || tus == Qt::Key_Control ||
                                  tus == Qt::Key_Alt || tus == Qt::Key_Meta;
-        if (!olay->isAutoRepeat() && !degistirici) _tut(_tus_basili, false);
+        if (_tus_basili && !olay->isAutoRepeat() && !degistirici) _birakma.start();
         QWidget::keyReleaseEvent(olay);
     })();
 }
@@ -170,6 +171,7 @@ void Tuval::keyReleaseEvent(QKeyEvent* olay) {
 void Tuval::focusOutEvent(QFocusEvent* olay) {
     gunluk::korumali([this, olay] {
         // The release may go to another window now.
+        _birakma.stop();
         _tut(_tus_basili, false);
         _tut(_fare_basili, false);
         QWidget::focusOutEvent(olay);

@@ -397,10 +397,12 @@ TEST_F(AnaPencereTesti, DenetimListesiHareketBitinceBuyur) {
             } else if (fare) {
                 QTest::mouseMove(t, bas + QPoint(2 * adim, 0));
             } else {
-                // What a held key sends: release and press, both auto-repeated.
-                QKeyEvent birak(QEvent::KeyRelease, Qt::Key_Right, Qt::ShiftModifier, {}, true);
+                // What a held key sends: release and press, marked as
+                // auto-repeated or, as Qt on X11 may report them, not.
+                const bool tekrar = adim % 2 == 0;
+                QKeyEvent birak(QEvent::KeyRelease, Qt::Key_Right, Qt::ShiftModifier, {}, tekrar);
                 QApplication::sendEvent(t, &birak);
-                QKeyEvent yeniden(QEvent::KeyPress, Qt::Key_Right, Qt::ShiftModifier, {}, true);
+                QKeyEvent yeniden(QEvent::KeyPress, Qt::Key_Right, Qt::ShiftModifier, {}, tekrar);
                 QApplication::sendEvent(t, &yeniden);
             }
             yerles();
@@ -420,6 +422,7 @@ TEST_F(AnaPencereTesti, DenetimListesiHareketBitinceBuyur) {
             QTest::mouseRelease(t, Qt::LeftButton, {}, bas);
         else
             QTest::sendKeyEvent(QTest::Release, t, Qt::Key_Right, QString(), Qt::ShiftModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !t->hareket_suruyor(); }, 1000));
         yerles();
         EXPECT_GT(alan->istenen(), istenen);
         EXPECT_LT(t->height(), boy.height());

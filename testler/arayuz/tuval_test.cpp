@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWheelEvent>
 #include <cmath>
 #include <functional>
@@ -509,8 +510,8 @@ TEST(TuvalEtkilesim, OturumYokkenHicbirSeyOlmaz) {
 }
 
 // A press until its release, or a step key from its press until the release
-// that is not auto-repeated, is one gesture: "+" at its start, "-" at its
-// end, "d" for each change between.
+// that is not auto-repeated and not followed by the key at once, is one
+// gesture: "+" at its start, "-" at its end, "d" for each change between.
 TEST(TuvalEtkilesim, HareketinBasiVeSonu) {
     const auto SHIFT = Qt::ShiftModifier;
     struct Satir {
@@ -553,6 +554,25 @@ TEST(TuvalEtkilesim, HareketinBasiVeSonu) {
              tus(s, QEvent::KeyRelease, Qt::Key_Right);
          },
          "+ddd-"},
+        {"held key, repeats reported as plain presses (X11)",
+         [&](Sahne& s) {
+             tus(s, QEvent::KeyPress, Qt::Key_Right);
+             for (int i = 0; i < 2; ++i) {
+                 tus(s, QEvent::KeyRelease, Qt::Key_Right);
+                 tus(s, QEvent::KeyPress, Qt::Key_Right);
+             }
+             tus(s, QEvent::KeyRelease, Qt::Key_Right);
+         },
+         "+ddd-"},
+        {"two taps",
+         [&](Sahne& s) {
+             tus(s, QEvent::KeyPress, Qt::Key_Right);
+             tus(s, QEvent::KeyRelease, Qt::Key_Right);
+             QTest::qWait(2 * _BIRAKMA_PAYI_MS);
+             tus(s, QEvent::KeyPress, Qt::Key_Left);
+             tus(s, QEvent::KeyRelease, Qt::Key_Left);
+         },
+         "+d-+d-"},
         {"shift let go first",
          [&](Sahne& s) {
              tus(s, QEvent::KeyPress, Qt::Key_Right, SHIFT);
@@ -601,6 +621,7 @@ TEST(TuvalEtkilesim, HareketinBasiVeSonu) {
         });
         QObject::connect(&s.tuval, &Tuval::degisti, [&] { olaylar += 'd'; });
         r.olaylar(s);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !s.tuval.hareket_suruyor(); }, 1000));
         EXPECT_EQ(olaylar.toStdString(), r.beklenen);
     }
 }
