@@ -58,12 +58,14 @@ TEST_F(PencereKurallari, HerPencereKendiKonusuVeOrtakKurallar) {
         }
         for (auto* duzen : pencere->findChildren<QLayout*>()) {
             const QMargins k = duzen->contentsMargins();
-            for (const int deger : {k.left(), k.top(), k.right(), k.bottom(), duzen->spacing()})
-                if (deger > 0)
+            for (const int deger : {k.left(), k.top(), k.right(), k.bottom(), duzen->spacing()}) {
+                if (deger > 0) {
                     EXPECT_NE(std::find(orlavik_tema::BOSLUKLAR.begin(),
                                         orlavik_tema::BOSLUKLAR.end(), deger),
                               orlavik_tema::BOSLUKLAR.end())
                         << "spacing " << deger;
+                }
+            }
         }
 
         if (p.f1_satiri < 0) {
