@@ -58,8 +58,17 @@ bool utf8_gecerli(std::string_view bayt) {
 Json json_coz(std::string_view bayt) {
     if (!utf8_gecerli(bayt)) throw KodCozmeHatasi("utf-8 degil");
     if (bayt.starts_with("\xEF\xBB\xBF")) throw JsonSozdizimiHatasi("bayt sirasi isareti");
+    // The parser itself keeps its nesting on the heap; it is stopped at the
+    // first list or object beyond the limit, before anything deep is built.
+    const auto sinirla = [](int derinlik, Json::parse_event_t olay, Json&) {
+        if ((olay == Json::parse_event_t::array_start ||
+             olay == Json::parse_event_t::object_start) &&
+            derinlik >= JSON_DERINLIGI)
+            throw JsonSozdizimiHatasi("json cok derin");
+        return true;
+    };
     try {
-        return Json::parse(bayt.begin(), bayt.end());
+        return Json::parse(bayt.begin(), bayt.end(), sinirla);
     } catch (const Json::exception&) {  // syntax errors and numbers beyond a double
         throw JsonSozdizimiHatasi("json gecersiz");
     }

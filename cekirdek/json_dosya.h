@@ -20,8 +20,14 @@ std::string dosya_oku(const std::filesystem::path& yol);
 // nothing above U+10FFFF).
 bool utf8_gecerli(std::string_view bayt);
 
+// Lists and objects nested deeper than this are refused: copying, comparing
+// or writing a value recurses once per level. The program's own files nest
+// four levels at most.
+inline constexpr int JSON_DERINLIGI = 64;
+
 // Parses JSON text. KodCozmeHatasi when it is not UTF-8, JsonSozdizimiHatasi
-// when it starts with a byte-order mark or is not valid JSON.
+// when it starts with a byte-order mark, is not valid JSON or nests deeper
+// than JSON_DERINLIGI.
 Json json_coz(std::string_view bayt);
 
 // dosya_oku followed by json_coz.

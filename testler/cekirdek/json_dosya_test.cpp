@@ -7,6 +7,8 @@
 
 #include "cekirdek/hatalar.h"
 #include "testler/cekirdek/gecici_klasor.h"
+#include "testler/cekirdek/kucuk_yigin.h"
+#include "testler/cekirdek/tuhaf_json.h"
 
 namespace vesikon {
 namespace {
@@ -42,6 +44,29 @@ TEST(JsonDosya, ReddettikleriTurleriyle) {
     EXPECT_TRUE(j["b"].is_number_integer());
     EXPECT_TRUE(j["a"].is_number_float());
     EXPECT_TRUE(j["c"].is_boolean());
+}
+
+// Nesting is limited, so that no file can make a copy, a comparison or a
+// write of its value recurse deeper than a small stack allows.
+TEST(JsonDosya, DerinlikSiniri) {
+    std::string nesne_64;
+    for (int i = 0; i < JSON_DERINLIGI; ++i) nesne_64 += "{\"a\": ";
+    nesne_64 += "1" + std::string(JSON_DERINLIGI, '}');
+    EXPECT_NO_THROW(json_coz(deneme::ic_ice_liste(JSON_DERINLIGI)));
+    EXPECT_NO_THROW(json_coz(nesne_64));
+    EXPECT_NO_THROW(json_coz("[\"" + std::string(1000, '[') + "\"]"));  // inside a text
+    EXPECT_THROW(json_coz(deneme::ic_ice_liste(JSON_DERINLIGI + 1)), JsonSozdizimiHatasi);
+    EXPECT_THROW(json_coz("{\"a\": " + nesne_64 + "}"), JsonSozdizimiHatasi);
+    deneme::kucuk_yiginda([] {
+        for (const std::string& metin : deneme::tuhaf_dosyalar()) {
+            try {
+                const Json j = json_coz(metin);
+                EXPECT_EQ(json_coz(j.dump()), j);
+            } catch (const JsonSozdizimiHatasi&) {
+            }
+        }
+        EXPECT_THROW(json_coz(deneme::ic_ice_liste(100000)), JsonSozdizimiHatasi);
+    });
 }
 
 TEST(JsonDosya, DosyaHatalari) {

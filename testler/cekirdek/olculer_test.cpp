@@ -11,6 +11,8 @@
 
 #include "cekirdek/hatalar.h"
 #include "testler/cekirdek/gecici_klasor.h"
+#include "testler/cekirdek/kucuk_yigin.h"
+#include "testler/cekirdek/tuhaf_json.h"
 
 namespace vesikon {
 namespace {
@@ -410,38 +412,7 @@ TEST(OlcuYap, TurleriDenetler) {
 // validation always answers, and loading either succeeds or raises one of our
 // own error kinds.
 TEST(Yukle, TuhafDegerlerleCokmez) {
-    Json derin = Json::array();
-    for (int i = 0; i < 2000; ++i) derin = Json::array({std::move(derin)});
-    const Json tuhaflar[] = {
-        nullptr,
-        true,
-        false,
-        0,
-        -0.0,
-        -1,
-        std::numeric_limits<std::int64_t>::min(),
-        std::numeric_limits<std::uint64_t>::max(),
-        1e308,
-        5e-324,
-        std::nan(""),
-        std::numeric_limits<double>::infinity(),
-        "",
-        " ",
-        "\u3000",
-        "https://",
-        "2026-W53",
-        std::string(1, '\0'),
-        "\xFF\xFE",
-        Json::array(),
-        Json::array({Json::array()}),
-        Json::array({32, 36, 40}),
-        Json::array({nullptr, nullptr}),
-        Json::array({"a", "a"}),
-        Json::object(),
-        Json{{"", 1}},
-        Json{{"a", {{"b", Json::array()}}}},
-        derin,
-    };
+    const std::vector<Json> tuhaflar = deneme::tuhaf_degerler();
     std::vector<std::string> alanlar(KURAL_ALANLARI.begin(), KURAL_ALANLARI.end());
     for (const char* a : {"kod", "tur", "genislik_mm", "yukseklik_mm", "ad", ""})
         alanlar.emplace_back(a);
@@ -470,20 +441,19 @@ TEST(Yukle, TuhafDegerlerleCokmez) {
         } catch (const Hata&) {
         }
     }
-    const std::string dosyalar[] = {"",
-                                    "null",
-                                    "\"x\"",
-                                    "1",
-                                    "[[[[[[[[[[]]]]]]]]]]",
-                                    std::string(5000, '[') + std::string(5000, ']'),
-                                    "[{\"kod\": \"a\", \"kod\": null}]",
-                                    "[{\"\": {}}]"};
-    for (const std::string& icerik : dosyalar) {
-        try {
-            yukle(yaz("tuhaf.json", icerik));
-        } catch (const Hata&) {
-        }
+    // On a small stack: nesting beyond what a file may hold is refused as
+    // invalid JSON before anything recurses over it.
+    for (const std::string& icerik : deneme::tuhaf_dosyalar()) {
+        const auto dosya = yaz("tuhaf.json", icerik);
+        deneme::kucuk_yiginda([&] {
+            try {
+                yukle(dosya);
+            } catch (const Hata&) {
+            }
+        });
     }
+    const auto derin = yaz("derin.json", deneme::ic_ice_liste(100000));
+    deneme::kucuk_yiginda([&] { EXPECT_THROW(yukle(derin), JsonSozdizimiHatasi); });
 }
 
 // The templates file that ships with the program.

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "cekirdek/hatalar.h"
 #include "kabuk/yollar.h"
+#include "testler/cekirdek/kucuk_yigin.h"
+#include "testler/cekirdek/tuhaf_json.h"
 #include "testler/kabuk/yardimci.h"
 
 namespace vesikon {
@@ -117,6 +122,10 @@ TEST_F(Ayarlar, BozukDosyaUyariVeVarsayilanlar) {
         {"utf8 degil", "{\"dil\": \"t\xfcrk\"}", "KodCozmeHatasi"},
         {"bayt sirasi isareti", "\xEF\xBB\xBF{\"dpi\": 600}", "JsonSozdizimiHatasi"},
         {"klasor", "", "DosyaHatasi"},
+        {"bilinmeyen anahtarda derin liste",
+         "{\"baska\": " + deneme::ic_ice_liste(100000) + ", \"dpi\": 600}", "JsonSozdizimiHatasi"},
+        {"derinligi sinirin bir ustunde",
+         "{\"pencere\": " + deneme::ic_ice_liste(JSON_DERINLIGI) + "}", "JsonSozdizimiHatasi"},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -127,7 +136,7 @@ TEST_F(Ayarlar, BozukDosyaUyariVeVarsayilanlar) {
             deneme::yaz(dosya(), d.icerik);
         ayarlar::ata("dpi", 600);
         ayarlar::ata("dil", "tr");
-        ayarlar::yukle();
+        deneme::kucuk_yiginda(ayarlar::yukle);
         EXPECT_EQ(ayarlar::al("dpi"), 300);
         EXPECT_EQ(ayarlar::al("dil"), "sistem");
         EXPECT_TRUE(deneme::gunluk_satirlari().back().ends_with(
@@ -167,6 +176,53 @@ TEST_F(Ayarlar, OkunamayanDosyaIlkYazmadanOnceSaklanir) {
     ayarlar::yukle();
     ayarlar::kaydet();
     EXPECT_FALSE(std::filesystem::exists(bozuk));
+}
+
+// Odd values under every key, and odd whole files, read on a stack as small
+// as Windows gives its main thread: a known key takes the file's value as it
+// is and writes it back, or the whole file is refused with the warning.
+TEST_F(Ayarlar, TuhafDegerlerleCokmez) {
+    std::vector<std::string> anahtarlar(ayarlar::ANAHTARLAR.begin(), ayarlar::ANAHTARLAR.end());
+    anahtarlar.emplace_back("baska");
+    std::vector<std::pair<std::string, std::string>> dosyalar;  // key ("" for none), content
+    for (const std::string& anahtar : anahtarlar) {
+        for (const Json& deger : deneme::tuhaf_degerler())
+            dosyalar.emplace_back(anahtar, Json{{anahtar, deger}}.dump(
+                                               -1, ' ', false, Json::error_handler_t::replace));
+        dosyalar.emplace_back(anahtar,
+                              "{\"" + anahtar + "\": " + deneme::ic_ice_liste(100000) + "}");
+    }
+    for (const std::string& icerik : deneme::tuhaf_dosyalar()) dosyalar.emplace_back("", icerik);
+
+    for (const auto& [anahtar, icerik] : dosyalar) {
+        SCOPED_TRACE(anahtar + " " + icerik.substr(0, 40));
+        Json kok;
+        bool reddedilir = false;
+        try {
+            kok = json_coz(icerik);
+            reddedilir = !kok.is_object();
+        } catch (const JsonSozdizimiHatasi&) {
+            reddedilir = true;
+        }
+        deneme::yaz(dosya(), icerik);
+        const auto satir_sayisi = reddedilir ? deneme::gunluk_satirlari().size() : 0;
+        deneme::kucuk_yiginda([] {
+            ayarlar::yukle();
+            ayarlar::kaydet();
+            ayarlar::yukle();
+        });
+        Json beklenen = Json::parse(VARSAYILAN_DOSYA);
+        if (!reddedilir && beklenen.contains(anahtar)) beklenen[anahtar] = kok[anahtar];
+        for (const auto a : ayarlar::ANAHTARLAR)
+            EXPECT_EQ(ayarlar::al(a), beklenen[std::string(a)]) << a;
+        if (reddedilir) {
+            const auto satirlar = deneme::gunluk_satirlari();
+            ASSERT_GT(satirlar.size(), satir_sayisi);
+            EXPECT_NE(satirlar[satir_sayisi].find(" WARNING  vesikon.ayarlar: ayarlar okunamadi: "),
+                      std::string::npos);
+            EXPECT_EQ(deneme::oku(dosya()), VARSAYILAN_DOSYA);
+        }
+    }
 }
 
 TEST_F(Ayarlar, YazilamayinceUyariProgramSurer) {

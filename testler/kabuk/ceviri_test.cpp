@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "kabuk/yollar.h"
+#include "testler/cekirdek/kucuk_yigin.h"
+#include "testler/cekirdek/tuhaf_json.h"
 #include "testler/kabuk/yardimci.h"
 
 namespace vesikon {
@@ -88,6 +90,22 @@ TEST(Ceviri, YuklemeDosyaYoksaIngilizceBozuksaHata) {
     EXPECT_THROW(ceviri::ic::yukle("tr", dil_klasoru("diller_z", {{"tr.json", TR}})),
                  DosyaBulunamadi);
     EXPECT_THROW(ceviri::ic::yukle("en", dil_klasoru("diller_s", {{"en.json", "[]"}})), TurHatasi);
+}
+
+// A file nested far too deep, English or the chosen language, is refused as
+// invalid JSON, also on a stack as small as Windows gives its main thread.
+TEST(Ceviri, CokDerinDosyaGecersizJson) {
+    std::string derin_nesne = "{\"selam\": \"Hello\"";
+    for (int i = 0; i < 100000; ++i) derin_nesne += ", \"a\": {\"b\": \"c\"";
+    derin_nesne += std::string(100000, '}') + "}";
+    const std::string derin_liste =
+        R"({"selam": "Merhaba", "a": )" + deneme::ic_ice_liste(100000) + R"(, "b": "c"})";
+    const auto ingilizce = dil_klasoru("diller_d1", {{"en.json", derin_nesne}});
+    const auto turkce = dil_klasoru("diller_d2", {{"en.json", EN}, {"tr.json", derin_liste}});
+    deneme::kucuk_yiginda([&] {
+        EXPECT_THROW(ceviri::ic::yukle("en", ingilizce), JsonSozdizimiHatasi);
+        EXPECT_THROW(ceviri::ic::yukle("tr", turkce), JsonSozdizimiHatasi);
+    });
 }
 
 TEST(Ceviri, DillerKodSirasinda) {
