@@ -1,13 +1,8 @@
 #include "sistem/goruntu.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QFile>
 #include <QString>
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -15,44 +10,21 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "cekirdek/json_dosya.h"
+
 namespace vesikon {
 
 namespace {
 
-// Closes a descriptor on every way out of the reader.
-struct Tanimlayici {
-    int fd;
-    ~Tanimlayici() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
-// The whole file. The system's error is dropped on purpose: its text can
-// carry the path.
+// The whole file, as every data file is read: only a regular file, never
+// more than its size. The reason is dropped on purpose: a photo's error
+// carries only its code.
 std::string dosyayi_oku(const std::filesystem::path& yol) {
-    Tanimlayici t{::open(yol.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (t.fd < 0) throw GoruntuHatasi("okunamadi");
-    struct stat bilgi {};
-    // A folder would read as zero bytes through some interfaces; it is not an
-    // empty photo but one that cannot be read.
-    if (::fstat(t.fd, &bilgi) != 0 || S_ISDIR(bilgi.st_mode)) throw GoruntuHatasi("okunamadi");
-
-    std::string veri;
-    // One byte over the reported size, so the end shows in the first pass.
-    veri.resize(static_cast<std::size_t>(std::max<off_t>(bilgi.st_size, 0)) + 1);
-    std::size_t dolu = 0;
-    for (;;) {
-        if (dolu == veri.size()) veri.resize(veri.size() * 2);
-        const ssize_t n = ::read(t.fd, veri.data() + dolu, veri.size() - dolu);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw GoruntuHatasi("okunamadi");
-        }
-        if (n == 0) break;
-        dolu += static_cast<std::size_t>(n);
+    try {
+        return dosya_oku(yol);
+    } catch (const DosyaHatasi&) {
+        throw GoruntuHatasi("okunamadi");
     }
-    veri.resize(dolu);
-    return veri;
 }
 
 bool bagimsiz_isaret(std::uint8_t m) { return m == 0x01 || m == 0xD8 || (m >= 0xD0 && m <= 0xD7); }

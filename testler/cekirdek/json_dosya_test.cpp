@@ -1,6 +1,7 @@
 #include "cekirdek/json_dosya.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include "cekirdek/hatalar.h"
 #include "testler/cekirdek/gecici_klasor.h"
 #include "testler/cekirdek/kucuk_yigin.h"
+#include "testler/cekirdek/sinirli_surec.h"
 #include "testler/cekirdek/tuhaf_json.h"
 
 namespace vesikon {
@@ -76,6 +78,25 @@ TEST(JsonDosya, DosyaHatalari) {
     EXPECT_THROW(dosya_oku(klasor), DosyaHatasi);
     std::ofstream(klasor / "var.json") << "[1, 2]";
     EXPECT_EQ(json_dosyasi_oku(klasor / "var.json"), Json::parse("[1,2]"));
+
+    // Files that are not regular files are refused at once: a named pipe
+    // without a writer would block the reader, a device never ends.
+    ASSERT_EQ(::mkfifo((klasor / "boru.json").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", klasor / "sifir.json");
+    std::filesystem::create_symlink("/dev/null", klasor / "bos.json");
+    for (const char* ad : {"boru.json", "sifir.json", "bos.json"}) {
+        const int kod = deneme::sinirli_cocukta([&] {
+            try {
+                dosya_oku(klasor / ad);
+            } catch (const DosyaBulunamadi&) {
+                return 2;
+            } catch (const DosyaHatasi&) {
+                return 0;
+            }
+            return 1;
+        });
+        EXPECT_EQ(kod, 0) << ad;
+    }
     std::filesystem::remove_all(klasor);
 }
 

@@ -1,12 +1,15 @@
 #include "kabuk/ayarlar.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "cekirdek/hatalar.h"
 #include "kabuk/yollar.h"
 #include "testler/cekirdek/kucuk_yigin.h"
+#include "testler/cekirdek/sinirli_surec.h"
 #include "testler/cekirdek/tuhaf_json.h"
 #include "testler/kabuk/yardimci.h"
 
@@ -176,6 +179,32 @@ TEST_F(Ayarlar, OkunamayanDosyaIlkYazmadanOnceSaklanir) {
     ayarlar::yukle();
     ayarlar::kaydet();
     EXPECT_FALSE(std::filesystem::exists(bozuk));
+}
+
+// A named pipe or a device in the settings file's place is a file that
+// cannot be read: the start goes on at once with the defaults and the
+// warning, instead of waiting for a writer or filling the memory.
+TEST_F(Ayarlar, DuzenliDosyaOlmayanOkunamaz) {
+    const std::pair<const char*, std::function<void()>> durumlar[] = {
+        {"boru", [] { ASSERT_EQ(::mkfifo(dosya().c_str(), 0600), 0); }},
+        {"/dev/zero", [] { std::filesystem::create_symlink("/dev/zero", dosya()); }},
+    };
+    for (const auto& [ad, kur] : durumlar) {
+        SCOPED_TRACE(ad);
+        std::filesystem::remove_all(dosya());
+        kur();
+        const int kod = deneme::sinirli_cocukta([] {
+            ayarlar::ata("dpi", 600);
+            ayarlar::yukle();
+            return ayarlar::al("dpi") == 300 ? 0 : 1;
+        });
+        EXPECT_EQ(kod, 0);
+        const auto satirlar = deneme::gunluk_satirlari();
+        EXPECT_TRUE(
+            !satirlar.empty() &&
+            satirlar.back().ends_with(" WARNING  vesikon.ayarlar: ayarlar okunamadi: DosyaHatasi"));
+    }
+    std::filesystem::remove_all(dosya());
 }
 
 // Odd values under every key, and odd whole files, read on a stack as small

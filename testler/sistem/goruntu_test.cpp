@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 
 #include "goruntu_deneme.h"
 #include "sistem/jpeg.h"
+#include "testler/cekirdek/sinirli_surec.h"
 
 namespace vesikon {
 namespace {
@@ -159,6 +161,20 @@ TEST(Oku, AdVeIcerikTablosu) {
         const cv::Mat m = oku(k / s.ad);
         EXPECT_EQ(m.type(), CV_8UC3);
         EXPECT_EQ(m.cols, s.genislik);
+    }
+}
+
+// A named pipe or a device under a photo's name is no photo: refused at once,
+// without waiting for a writer or reading an endless device into memory.
+TEST(Oku, DuzenliDosyaOlmayanOkunamadi) {
+    const fs::path k = deneme::klasor();
+    ASSERT_EQ(::mkfifo((k / "boru.jpg").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", k / "sifir.jpg");
+    fs::create_symlink("/dev/urandom", k / "rastgele.png");
+    for (const char* ad : {"boru.jpg", "sifir.jpg", "rastgele.png"}) {
+        const int kod = deneme::sinirli_cocukta(
+            [&] { return deneme::hata_kodu([&] { oku(k / ad); }) == "okunamadi" ? 0 : 1; });
+        EXPECT_EQ(kod, 0) << ad;
     }
 }
 
