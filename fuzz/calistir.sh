@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang, AddressSanitizer and UndefinedBehaviorSanitizer
 # in build-fuzz/ and runs each for a bounded time:
-#   fuzz/calistir.sh [seconds per fuzzer, default 60] [goruntu|tflite|olculer ...]
+#   fuzz/calistir.sh [seconds per fuzzer, default 60] [goruntu|tflite|olculer|ayarlar ...]
 # Exits 1 when a fuzzer finds a crash, a hang, a leak, undefined behaviour, a
 # wrong kind of error or a temporary file; the input that did it is kept in
 # build-fuzz/bulgular/.
@@ -13,7 +13,7 @@ KOK=$PWD
 SURE=${1:-60}
 shift $(($# > 0 ? 1 : 0))
 HEDEFLER=("$@")
-((${#HEDEFLER[@]})) || HEDEFLER=(goruntu tflite olculer)
+((${#HEDEFLER[@]})) || HEDEFLER=(goruntu tflite olculer ayarlar)
 DERLEME=${DERLEME_FUZZ:-$KOK/build-fuzz}
 DERLEYICI=${CXX_FUZZ:-clang++-16}
 MODELLER=${VESIKON_MODEL_KLASORU:-$KOK/../shared/modeller}
@@ -32,9 +32,10 @@ cmake -S . -B "$DERLEME" -G Ninja -DCMAKE_CXX_COMPILER="$DERLEYICI" \
 cmake --build "$DERLEME" --target fuzz_tohumlari "${HEDEFLER[@]/%/_fuzz}"
 
 # Starting points: small images of every kind, a small model and the real
-# ones (never kept in the repository), and the real templates file.
+# ones (never kept in the repository), the real templates file and a settings
+# file with every key.
 T=$DERLEME/tohum
-mkdir -p "$T"/olculer "$T"/tflite_gercek "$DERLEME"/bulgular
+mkdir -p "$T"/olculer "$T"/ayarlar "$T"/tflite_gercek "$DERLEME"/bulgular
 "$DERLEME"/fuzz_tohumlari "$T"
 if compgen -G "$MODELLER/*.tflite" >/dev/null; then
   install -m 644 "$MODELLER"/*.tflite "$T"/tflite_gercek/
@@ -42,6 +43,7 @@ else
   echo "no models in $MODELLER: the model fuzzer has only the small one" >&2
 fi
 install -m 644 cekirdek/olculer.json "$T"/olculer/
+install -m 644 fuzz/ayarlar.json "$T"/ayarlar/
 
 # Whatever a reader might put in a temporary file stays in the build folder;
 # the photo fuzzer reports any such file as a finding.
@@ -89,6 +91,7 @@ for kosu in "${kosular[@]}"; do
       secenek+=(-max_len=4000000 -rss_limit_mb=8192)
       ;;
     olculer) secenek+=(-dict=fuzz/olculer.dict) ;;
+    ayarlar) secenek+=(-dict=fuzz/ayarlar.dict) ;;
   esac
   mkdir -p "$DERLEME/korpus/$kosu"
   gunluk=$DERLEME/fuzz-$kosu.log
