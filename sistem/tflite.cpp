@@ -20,6 +20,30 @@ namespace {
     throw ModelHatasi("model desteklenmiyor: " + ne);
 }
 
+// Decoding copies names, shapes, index lists and constant data out of the
+// file, and building makes floats and layer weights of the constants. Tables
+// may share what they point at, and one constant may feed many operations,
+// so the copies could grow far beyond the file: each stage may make only a
+// few times what it starts from (the real models: decoding about once their
+// file, building four times their constants, half-precision weights becoming
+// floats and then layer weights), and a model that needs more is refused
+// before the copy is made.
+constexpr std::uint64_t COZME_KATI = 4;
+constexpr std::uint64_t KURMA_KATI = 8;
+constexpr std::uint64_t KOPYA_PAYI = 1 << 20;
+
+class Butce {
+public:
+    Butce(std::uint64_t kaynak, std::uint64_t kat) : _kalan(kaynak * kat + KOPYA_PAYI) {}
+    void harca(std::uint64_t bayt) {
+        if (bayt > _kalan) desteklenmiyor("kaynagindan cok buyuk acilan model");
+        _kalan -= bayt;
+    }
+
+private:
+    std::uint64_t _kalan;
+};
+
 // ---- FlatBuffers, read with a bounds check on every access ------------------
 
 class Bayt {
@@ -174,7 +198,7 @@ Dolgu dolgu_oku(const Tablo& t, int slot) {
     return static_cast<Dolgu>(d);
 }
 
-Secenekler secenekleri_oku(std::uint8_t tur, const std::optional<Tablo>& t) {
+Secenekler secenekleri_oku(std::uint8_t tur, const std::optional<Tablo>& t, Butce& butce) {
     Secenekler s;
     s.tur = tur;
     if (!t) return s;
@@ -212,7 +236,10 @@ Secenekler secenekleri_oku(std::uint8_t tur, const std::optional<Tablo>& t) {
             s.etkinlestirme = t->skaler<std::int8_t>(0, 0);
             break;
         case 17:  // ReshapeOptions
-            if (const auto v = t->vektor(0, 4)) s.yeni_sekil = v->tamsayilar();
+            if (const auto v = t->vektor(0, 4)) {
+                butce.harca(v->sayi * sizeof(int));
+                s.yeni_sekil = v->tamsayilar();
+            }
             break;
         default:  // PadOptions, DequantizeOptions: no fields
             break;
@@ -220,8 +247,9 @@ Secenekler secenekleri_oku(std::uint8_t tur, const std::optional<Tablo>& t) {
     return s;
 }
 
-std::vector<int> indisler(const std::optional<Vektor>& v, std::size_t tensor_sayisi) {
+std::vector<int> indisler(const std::optional<Vektor>& v, std::size_t tensor_sayisi, Butce& butce) {
     if (!v) return {};
+    butce.harca(v->sayi * sizeof(int));
     std::vector<int> sonuc = v->tamsayilar();
     for (int i : sonuc) {
         if (i == -1) desteklenmiyor("bos girdi");
@@ -236,12 +264,14 @@ Model coz(std::span<const std::uint8_t> dosya) {
     if (dosya.size() < 8 || std::memcmp(dosya.data() + 4, "TFL3", 4) != 0)
         throw ModelHatasi("TFLite modeli degil");
     const Bayt b(dosya);
+    Butce butce(dosya.size(), COZME_KATI);
     const Tablo kok(b, b.ileri(0));
     if (kok.skaler<std::uint32_t>(0, 0) != 3) desteklenmiyor("sema surumu");
 
     // Operator codes: -1 marks a custom operation.
     std::vector<int> kodlar;
     if (const auto v = kok.vektor(1, 4)) {
+        butce.harca(v->sayi * sizeof(int));
         for (std::size_t i = 0; i < v->sayi; ++i) {
             const Tablo t = v->tablo(i);
             kodlar.push_back(
@@ -262,29 +292,35 @@ Model coz(std::span<const std::uint8_t> dosya) {
     for (std::size_t i = 0; i < tensorler->sayi; ++i) {
         const Tablo t = tensorler->tablo(i);
         Tensor tensor;
-        if (const auto s = t.vektor(0, 4)) tensor.sekil = s->tamsayilar();
         const auto tur = t.skaler<std::int8_t>(1, 0);
         if (tur < 0 || tur > 2) desteklenmiyor("tensor turu " + std::to_string(tur));
         tensor.tur = static_cast<TensorTuru>(tur);
         if (t.skaler<std::uint8_t>(5, 0) != 0) desteklenmiyor("degisken tensor");
         if (t.alan(6)) desteklenmiyor("seyrek tensor");
-        tensor.ad = t.metin(3).value_or("");
+        std::optional<Vektor> veri;
         const auto tampon = t.skaler<std::uint32_t>(2, 0);
         if (tampon != 0) {
             if (!tamponlar || tampon >= tamponlar->sayi) bozuk("tampon indisi");
             const Tablo tt = tamponlar->tablo(tampon);
             // Data outside the FlatBuffer only exists in models over 2 GB.
             if (tt.skaler<std::uint64_t>(1, 0) != 0) desteklenmiyor("dis tampon");
-            if (const auto veri = tt.vektor(0, 1)) {
-                const auto d = b.dilim(veri->bas, veri->sayi);
-                tensor.veri.assign(d.begin(), d.end());
-            }
+            veri = tt.vektor(0, 1);
+        }
+        const auto sekil = t.vektor(0, 4);
+        const auto ad = t.vektor(3, 1);
+        butce.harca(sizeof(Tensor) + (sekil ? sekil->sayi * sizeof(int) : 0) + (ad ? ad->sayi : 0) +
+                    (veri ? veri->sayi : 0));
+        if (sekil) tensor.sekil = sekil->tamsayilar();
+        tensor.ad = t.metin(3).value_or("");
+        if (veri) {
+            const auto d = b.dilim(veri->bas, veri->sayi);
+            tensor.veri.assign(d.begin(), d.end());
         }
         model.tensorler.push_back(std::move(tensor));
     }
     const std::size_t n = model.tensorler.size();
-    model.girdiler = indisler(alt.vektor(1, 4), n);
-    model.ciktilar = indisler(alt.vektor(2, 4), n);
+    model.girdiler = indisler(alt.vektor(1, 4), n, butce);
+    model.ciktilar = indisler(alt.vektor(2, 4), n, butce);
 
     if (const auto islemler = alt.vektor(3, 4)) {
         for (std::size_t i = 0; i < islemler->sayi; ++i) {
@@ -294,15 +330,16 @@ Model coz(std::span<const std::uint8_t> dosya) {
             const int kod = kodlar[kod_sirasi];
             if (kod == -1) desteklenmiyor("ozel islem");
             if (!desteklenen_kod(kod)) desteklenmiyor("islem " + std::to_string(kod));
+            butce.harca(sizeof(Islem));
             Islem islem;
             islem.kod = static_cast<IslemKodu>(kod);
-            islem.girdiler = indisler(t.vektor(1, 4), n);
-            islem.ciktilar = indisler(t.vektor(2, 4), n);
+            islem.girdiler = indisler(t.vektor(1, 4), n, butce);
+            islem.ciktilar = indisler(t.vektor(2, 4), n, butce);
             const auto secenek_turu = t.skaler<std::uint8_t>(3, 0);
             if (!uygun_secenek(islem.kod, secenek_turu))
                 desteklenmiyor("secenek tablosu " + std::to_string(secenek_turu));
             islem.secenek = secenekleri_oku(
-                secenek_turu, secenek_turu != 0 ? t.tablo(4) : std::optional<Tablo>());
+                secenek_turu, secenek_turu != 0 ? t.tablo(4) : std::optional<Tablo>(), butce);
             model.islemler.push_back(std::move(islem));
         }
     }
@@ -361,9 +398,11 @@ cv::dnn::DictValue dizi(const std::vector<int>& degerler) {
 
 class Kurucu {
 public:
-    explicit Kurucu(const Model& model) : _m(model), _d(model.tensorler.size()) {}
+    explicit Kurucu(const Model& model)
+        : _m(model), _d(model.tensorler.size()), _butce(sabit_verisi(model), KURMA_KATI) {}
 
     cv::dnn::Net kur() {
+        adlari_denetle();
         sabitleri_hazirla();
         girdiyi_hazirla();
         for (const Islem& islem : _m.islemler) islem_ekle(islem);
@@ -386,11 +425,24 @@ private:
         std::vector<std::int32_t> tamsayilar;
     };
 
+    static std::uint64_t sabit_verisi(const Model& model) {
+        std::uint64_t toplam = 0;
+        for (const Tensor& t : model.tensorler) toplam += t.veri.size();
+        return toplam;
+    }
+
+    // Layer names are tensor names, so they must tell the tensors apart.
+    // Checked before anything is built, on names alone.
+    void adlari_denetle() {
+        for (const Tensor& t : _m.tensorler)
+            if (t.ad.empty() || t.ad == "_input" || !_adlar.insert(t.ad).second)
+                desteklenmiyor("tensor adlari benzersiz degil");
+    }
+
     void sabitleri_hazirla() {
         for (std::size_t i = 0; i < _m.tensorler.size(); ++i) {
             const Tensor& t = _m.tensorler[i];
             const std::int64_t n = eleman_sayisi(t.sekil);
-            _adlar.insert(t.ad);
             if (!t.sabit()) {
                 if (t.tur != TensorTuru::FLOAT32) desteklenmiyor("float32 olmayan ara tensor");
                 continue;
@@ -398,6 +450,7 @@ private:
             const std::size_t boy = t.tur == TensorTuru::FLOAT16 ? 2 : 4;
             if (std::uint64_t(n) * boy != t.veri.size()) bozuk("sabit verisinin boyu");
             Durum& d = _d[i];
+            if (t.tur != TensorTuru::FLOAT16) _butce.harca(t.veri.size());
             if (t.tur == TensorTuru::FLOAT32) {
                 d.sabit = true;
                 d.degerler.resize(n);
@@ -407,10 +460,6 @@ private:
                 std::memcpy(d.tamsayilar.data(), t.veri.data(), t.veri.size());
             }
         }
-        // Layer names are tensor names, so they must tell the tensors apart.
-        if (_adlar.size() != _m.tensorler.size() || _adlar.contains("") ||
-            _adlar.contains("_input"))
-            desteklenmiyor("tensor adlari benzersiz degil");
     }
 
     void girdiyi_hazirla() {
@@ -507,6 +556,7 @@ private:
         if (!g.sabit() || g.tur != TensorTuru::FLOAT16)
             desteklenmiyor("float16 olmayan dequantize");
         const int c = cikti(islem, g.sekil);
+        _butce.harca(g.veri.size() / 2 * sizeof(float));
         std::vector<float>& d = _d[c].degerler;
         d.resize(g.veri.size() / 2);
         for (std::size_t i = 0; i < d.size(); ++i) {
@@ -547,6 +597,7 @@ private:
 
         // OHWI (or 1HWC for depthwise) to OpenCV's OIHW.
         const int giren = derinlik ? 1 : kanal;
+        _butce.harca((w.size() + b.size()) * sizeof(float));
         const int boyut[4] = {cikan, giren, kh, kw};
         cv::Mat agirliklar(4, boyut, CV_32F);
         float* a = agirliklar.ptr<float>();
@@ -728,6 +779,7 @@ private:
         // One slope per channel: [..., 1, C].
         if (as.back() != xs[3] || std::int64_t(alfa.size()) != xs[3])
             desteklenmiyor("kanal basina olmayan prelu egimi");
+        _butce.harca(alfa.size() * sizeof(float));
         const int c = cikti(islem, xs);
         cv::dnn::LayerParams p;
         p.blobs = {cv::Mat(1, xs[3], CV_32F, const_cast<float*>(alfa.data())).clone()};
@@ -822,6 +874,7 @@ private:
 
     const Model& _m;
     std::vector<Durum> _d;
+    Butce _butce;
     std::set<std::string> _adlar;
     int _ic_sayac = 0;
     cv::dnn::Net _ag;

@@ -6,10 +6,12 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 
 #include "cekirdek/json_dosya.h"
 #include "nhwc_referans.h"
+#include "testler/cekirdek/sinirli_surec.h"
 
 namespace vesikon {
 namespace {
@@ -667,6 +669,147 @@ TEST(GercekModeller, BitCevrilmisKopyalarCokmez) {
             }
         }
         EXPECT_GT(reddedilen, 0) << yol.filename();
+    }
+}
+
+// ---- tables that share what they point at ------------------------------------
+
+// A FlatBuffer written front to back, each table right after its vtable.
+class Yazici {
+public:
+    std::vector<std::uint8_t> b;
+
+    std::size_t yer() const { return b.size(); }
+    void u16(std::uint16_t v) { b.insert(b.end(), {std::uint8_t(v), std::uint8_t(v >> 8)}); }
+    void u32(std::uint32_t v) {
+        u16(std::uint16_t(v));
+        u16(std::uint16_t(v >> 16));
+    }
+    // Points the offset stored at `konum` at `hedef`.
+    void bagla(std::size_t konum, std::size_t hedef) {
+        const auto v = std::uint32_t(hedef - konum);
+        std::memcpy(b.data() + konum, &v, 4);
+    }
+    struct Tablo {
+        std::size_t yer;                   // where the table starts
+        std::vector<std::size_t> alanlar;  // where each field's four bytes lie
+    };
+    // Four-byte fields by slot, with their values.
+    Tablo tablo(const std::vector<std::pair<int, std::uint32_t>>& alanlar) {
+        int slot_sayisi = 0;
+        for (const auto& [slot, _] : alanlar) slot_sayisi = std::max(slot_sayisi, slot + 1);
+        std::vector<std::uint16_t> konumlar(slot_sayisi, 0);
+        for (std::size_t i = 0; i < alanlar.size(); ++i)
+            konumlar[alanlar[i].first] = std::uint16_t(4 + 4 * i);
+        const std::size_t vtablo = yer();
+        u16(std::uint16_t(4 + 2 * slot_sayisi));
+        u16(std::uint16_t(4 + 4 * alanlar.size()));
+        for (std::uint16_t k : konumlar) u16(k);
+        if (yer() % 4 != 0) u16(0);
+        Tablo t{yer(), {}};
+        u32(std::uint32_t(t.yer - vtablo));
+        for (const auto& [_, deger] : alanlar) {
+            t.alanlar.push_back(yer());
+            u32(deger);
+        }
+        return t;
+    }
+    void metin(const std::string& s) {
+        u32(std::uint32_t(s.size()));
+        b.insert(b.end(), s.begin(), s.end());
+        do b.push_back(0);
+        while (yer() % 4 != 0);
+    }
+};
+
+// A model whose `sayi` tensors all name one constant buffer of 256 KB: through
+// one shared tensor table, or through tables of their own with their own
+// names. A few hundred kilobytes or a few megabytes of file.
+std::vector<std::uint8_t> paylasilan_tampon(int sayi, bool ayri_tablolar) {
+    Yazici y;
+    y.u32(0);
+    y.b.insert(y.b.end(), {'T', 'F', 'L', '3'});
+    const auto model = y.tablo({{0, 3}, {2, 0}, {4, 0}});  // version, subgraphs, buffers
+    y.bagla(0, model.yer);
+
+    y.bagla(model.alanlar[1], y.yer());
+    y.u32(1);
+    const std::size_t alt_cizge = y.yer();
+    y.u32(0);
+    const auto alt = y.tablo({{0, 0}});  // tensors
+    y.bagla(alt_cizge, alt.yer);
+    y.bagla(alt.alanlar[0], y.yer());
+    y.u32(std::uint32_t(sayi));
+    const std::size_t tensorler = y.yer();
+    for (int i = 0; i < sayi; ++i) y.u32(0);
+
+    // Offsets point forward only: the one shape comes after all tables.
+    std::vector<std::size_t> sekil_alanlari;
+    std::optional<std::size_t> ortak;
+    for (int i = 0; i < sayi; ++i) {
+        if (!ortak || ayri_tablolar) {
+            const auto t = y.tablo({{0, 0}, {2, 1}, {3, 0}});  // shape, buffer 1, name
+            sekil_alanlari.push_back(t.alanlar[0]);
+            y.bagla(t.alanlar[2], y.yer());
+            y.metin("t" + std::to_string(i));
+            ortak = t.yer;
+        }
+        y.bagla(tensorler + 4 * std::size_t(i), *ortak);
+    }
+    for (std::size_t alan : sekil_alanlari) y.bagla(alan, y.yer());
+    y.u32(1);
+    y.u32(65536);
+
+    y.bagla(model.alanlar[2], y.yer());
+    y.u32(2);
+    const std::size_t tamponlar = y.yer();
+    y.u32(0);
+    y.u32(0);
+    y.bagla(tamponlar, y.tablo({}).yer);
+    const auto veri = y.tablo({{0, 0}});
+    y.bagla(tamponlar + 4, veri.yer);
+    y.bagla(veri.alanlar[0], y.yer());
+    y.u32(4 * 65536);
+    y.b.resize(y.yer() + 4 * 65536, 0);
+    return y.b;
+}
+
+// Decoding and building copy what the tables point at. Tables that share one
+// buffer must not make a small file cost gigabytes: such a model is refused
+// with a model error, at once. Each row runs in a child process bounded to
+// 1 GiB more than this one, where a reader that copied each time would run
+// out of memory.
+TEST(AgKur, PaylasilanVeriBellegiSismez) {
+    struct Satir {
+        const char* ad;
+        std::function<void()> oku;
+    };
+    const auto dosyadan = [](std::vector<std::uint8_t> bayt) {
+        return [bayt = std::move(bayt)] { tflite::ag_kur(tflite::coz(bayt)); };
+    };
+    const Satir satirlar[] = {
+        {"100000 tensor tek tabloda", dosyadan(paylasilan_tampon(100000, false))},
+        {"100000 ayri tensor tek tamponda", dosyadan(paylasilan_tampon(100000, true))},
+        {"10000 DEQUANTIZE tek float16 sabitinden",
+         [] {
+             Kurgu k;
+             const int x = k.girdi({1, 2, 2, 3});
+             const int yarim = k.tensor({65536}, TensorTuru::FLOAT16);
+             k.m.tensorler[yarim].veri.assign(2 * 65536, 0);
+             for (int i = 0; i < 10000; ++i) k.islem(IslemKodu::DEQUANTIZE, {yarim}, {65536});
+             tflite::ag_kur(k.bitir({k.islem(IslemKodu::RELU, {x}, {1, 2, 2, 3})}));
+         }},
+    };
+    for (const auto& s : satirlar) {
+        const int kod = deneme::sinirli_cocukta([&] {
+            try {
+                s.oku();
+            } catch (const ModelHatasi&) {
+                return 0;
+            }
+            return 1;
+        });
+        EXPECT_EQ(kod, 0) << s.ad;
     }
 }
 
