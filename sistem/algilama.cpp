@@ -8,6 +8,7 @@
 
 #include "cekirdek/hatalar.h"
 #include "cekirdek/kok.h"
+#include "sistem/goruntu.h"
 #include "sistem/tflite.h"
 
 namespace vesikon {
@@ -140,10 +141,8 @@ Kutulama kutulama(int genislik, int yukseklik) {
 
 cv::Mat kutula(const cv::Mat& bgr, const Kutulama& k) {
     const cv::Matx23f m(float(k.s), 0, float(k.dx), 0, float(k.s), float(k.dy));
-    cv::Mat kutu;
-    cv::warpAffine(bgr, kutu, m, {BULUCU_KENARI, BULUCU_KENARI}, cv::INTER_LINEAR,
-                   cv::BORDER_CONSTANT, cv::Scalar());
-    return kutu;
+    return goruntu_ic::afin_donustur(bgr, cv::Mat(m), {BULUCU_KENARI, BULUCU_KENARI},
+                                     cv::BORDER_CONSTANT);
 }
 
 namespace {
@@ -255,10 +254,8 @@ cv::Mat bolge_donusumu(const Bolge& b) {
 }
 
 cv::Mat bolge_kes(const cv::Mat& bgr, const Bolge& b) {
-    cv::Mat kesit;
-    cv::warpAffine(bgr, kesit, bolge_donusumu(b), {NOKTA_KENARI, NOKTA_KENARI}, cv::INTER_LINEAR,
-                   cv::BORDER_REPLICATE);
-    return kesit;
+    return goruntu_ic::afin_donustur(bgr, bolge_donusumu(b), {NOKTA_KENARI, NOKTA_KENARI},
+                                     cv::BORDER_REPLICATE);
 }
 
 Nokta geri_cevir(double x, double y, const Bolge& b) {

@@ -69,6 +69,13 @@ bool jpeg_dogrudan_coz(const std::uint8_t* veri, std::size_t boy, cv::Mat& sonuc
 // cv::resize with INTER_AREA, the same pixels, quicker for 8-bit BGR shrunk
 // by a factor that is not a whole number.
 void alan_kucult(const cv::Mat& kaynak, cv::Mat& hedef, cv::Size boyut);
+// The longest side cv::warpAffine takes.
+inline constexpr int EGME_SINIRI = 32766;
+// cv::warpAffine with INTER_LINEAR and the border `kenar` (black for
+// BORDER_CONSTANT), also for an image wider or taller than EGME_SINIRI: such
+// an image is first cut to the part the output reads, and that part shrunk
+// when it is still too large. An image within the limit is warped as it is.
+cv::Mat afin_donustur(const cv::Mat& kaynak, const cv::Mat& donusum, cv::Size boyut, int kenar);
 }  // namespace goruntu_ic
 
 }  // namespace vesikon

@@ -35,9 +35,8 @@ cv::Mat kirp(const cv::Mat& bgr, const Kirpma& cerceve, int genislik_px, int yuk
     const cv::Point2f hedef[3] = {
         {0.0F, 0.0F}, {static_cast<float>(ara_w), 0.0F}, {0.0F, static_cast<float>(ara_h)}};
     const cv::Mat donusum = cv::getAffineTransform(kaynak, hedef);
-    cv::Mat ara;
-    cv::warpAffine(bgr, ara, donusum, cv::Size(ara_w, ara_h), cv::INTER_LINEAR,
-                   cv::BORDER_REPLICATE);
+    const cv::Mat ara =
+        goruntu_ic::afin_donustur(bgr, donusum, cv::Size(ara_w, ara_h), cv::BORDER_REPLICATE);
     if (ara_w == genislik_px && ara_h == yukseklik_px) return ara;
     cv::Mat sonuc;
     if (genislik_px <= ara_w)

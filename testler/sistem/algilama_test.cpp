@@ -332,6 +332,31 @@ TEST(YuzAlgilayici, GercekFotograflardaReferansNoktalari) {
     }
 }
 
+// A panorama beyond warpAffine's limit of 32766 pixels a side opens like any
+// photo. At this width a face is a few pixels of the detector's letterbox,
+// too small to be found; the landmark region of a face is cut from it as
+// from the photo itself.
+TEST(YuzAlgilayici, SiniriAsanPanoramaHatasizIslenir) {
+    MODELLER_GEREKIR();
+    const cv::Mat foto = oku(deneme::ornek("obama.jpg"));
+    const cv::Point yer(20000, 30);
+    cv::Mat genis(1200, 33000, CV_8UC3, cv::Scalar::all(128));
+    foto.copyTo(genis(cv::Rect(yer, foto.size())));
+    for (const cv::Mat& panorama : {genis, cv::Mat(genis.t())}) {
+        std::optional<Yuz> yuz;
+        EXPECT_NO_THROW(yuz = algilayici().algila(panorama)) << panorama.size();
+        EXPECT_FALSE(yuz.has_value());
+    }
+    const auto tespitler = algilayici()._yuzler(foto);
+    ASSERT_FALSE(tespitler.empty());
+    const ic::Bolge b = ic::bolge_hesapla(tespitler.front());
+    const ic::Bolge kaymis{{b.merkez.x + yer.x, b.merkez.y + yer.y}, b.kenar, b.aci};
+    // Corners in float put the far region a few thousandths of a pixel apart:
+    // the same pixels, within rounding.
+    const cv::Mat kesit = ic::bolge_kes(genis, kaymis);
+    EXPECT_LT(cv::norm(kesit, ic::bolge_kes(foto, b), cv::NORM_L1) / (3.0 * kesit.total()), 0.1);
+}
+
 std::string be16(unsigned v) { return {char(v >> 8), char(v & 0xFF)}; }
 std::string be32(unsigned v) { return be16(v >> 16) + be16(v & 0xFFFF); }
 

@@ -78,6 +78,22 @@ TEST(Kirp, FotografDisiKenarRenginiTekrarlarSiyahOlmaz) {
     EXPECT_EQ(uzak.at<cv::Vec3b>(15, 15), foto.at<cv::Vec3b>(0, 199));
 }
 
+// A panorama beyond warpAffine's limit of 32766 pixels a side: the frame is
+// cut from it as from its own part of the photo.
+TEST(Kirp, SiniriAsanPanoramadanKeser) {
+    const cv::Mat parca = rastgele(1500, 1200);
+    cv::Mat panorama(1200, 33000, CV_8UC3, cv::Scalar::all(90));
+    parca.copyTo(panorama(cv::Rect(25000, 0, 1500, 1200)));
+    const Kirpma cerceve{{750, 500}, 12.0, {std::sin(0.1), -std::cos(0.1)}, 35, 45};
+    Kirpma kaymis = cerceve;
+    kaymis.merkez.x += 25000;
+    const cv::Mat m = kirp(panorama, kaymis, 413, 531);
+    ASSERT_EQ(m.size(), cv::Size(413, 531));
+    // Corners in float put the far frame a few thousandths of a pixel apart:
+    // the same pixels, within rounding.
+    EXPECT_LT(cv::norm(m, kirp(parca, cerceve, 413, 531), cv::NORM_L1) / (3.0 * m.total()), 0.1);
+}
+
 TEST(Kirp, KucultmeAlanOrtalamasiBuyutmeBikubik) {
     // A one-pixel checkerboard shrunk by area averaging turns flat grey.
     cv::Mat dama(2100, 2100, CV_8UC3);
