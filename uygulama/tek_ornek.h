@@ -1,12 +1,13 @@
 // One running program per data folder. The lock file "calisiyor.lock" in the
-// data folder decides which start is the first; a local socket in a folder of
-// this user's own, open to this user only, carries a second start's request
-// to bring the first one's window forward. The receiver acts on no byte.
+// data folder decides which start is the first; a local socket in a short
+// folder of this user's own, open to this user only, carries a second start's
+// request to bring the first one's window forward. The receiver acts on no byte.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "kabuk/kanal.h"
@@ -32,23 +33,34 @@ inline constexpr int YAZMA_ADIMI_MS = 100;
 // lower-cased folder path: folders that differ only in letter case share it.
 QString _kanal_adi(const std::filesystem::path& dizin);
 
-// Where the channel of a data folder listens: a socket of the channel's name
-// in the user's runtime folder, or in the data folder when there is none, so
-// another user can neither take its place nor reach it.
+// Where the channel of a data folder listens: on Windows the named pipe of the
+// channel's name; elsewhere a socket of that name in the folder
+// "vesikon-<user id>" under TMPDIR, or under /tmp when TMPDIR is no absolute
+// path of a folder or would make the address too long. The address is short
+// whatever the data folder's path, and the same for every start of this user.
 QString kanal_adresi(const std::filesystem::path& dizin);
+
+// Why the folder of the socket at `adres` must not be used, as a log line;
+// nothing when it may. A missing folder is made, for this user alone. One
+// that is there must be a real folder (not a link) owned by this user with no
+// access for anyone else: otherwise another user could take the name first
+// or be handed the request.
+std::optional<std::string_view> kanal_yeri_sorunu(const QString& adres);
 
 // Sends `mesaj` to the first instance listening at `ad`; true when every byte
 // left within the time allowed.
 bool _ilk_ornege_haber_ver(const QString& ad, const QByteArray& mesaj = GOSTER);
 
 // A second start's way out: the exit line "tek_ornek" first (both processes
-// append to one log), then the request; "zaten calisiyor, iletim basarisiz"
-// when it did not get through.
+// append to one log), then the request unless the socket's folder is refused
+// (logged with the reason); "zaten calisiyor, iletim basarisiz" when it did
+// not get through.
 void _ikinci_ornek_cikisi(const QString& kanal_adi, const gunluk::Kaydedici& log);
 
 // The first instance's server at `ad`, owned by `ust`, user-only, after a
 // stale server of that name is removed. Null, with the warning "tek ornek
-// kanali acilamadi", when it cannot listen.
+// kanali acilamadi", when it cannot listen or its folder is refused (the
+// reason logged first).
 QLocalServer* kanal_ac(const QString& ad, QObject* ust, const gunluk::Kaydedici& log);
 
 }  // namespace vesikon::tek_ornek

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -169,8 +170,11 @@ TEST_F(AnaPencereTesti, IkinciAcilisPencereyiOneGetirir) {
     auto p = pencere_yap();
     p->show();
     QLocalServer sunucu;
-    // A socket's path has a short limit: not in the test's deep folder.
-    const QString ad = goruntu_ic::qt_yolu(paket_koku() / ("kanal_" + std::to_string(getpid())));
+    // A socket's address has a short limit: never in the build folder, which
+    // may lie deep.
+    QTemporaryDir kisa(QStringLiteral("/tmp/vesikon-deneme-XXXXXX"));
+    ASSERT_TRUE(kisa.isValid());
+    const QString ad = kisa.filePath(QStringLiteral("kanal"));
     ASSERT_TRUE(sunucu.listen(ad));
     QObject::connect(&sunucu, &QLocalServer::newConnection, p.get(), &AnaPencere::one_getir_istegi);
     p->showMinimized();

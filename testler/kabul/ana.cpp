@@ -1,11 +1,12 @@
 // The acceptance suite drives the real main window in this process, so the
 // application object comes first (headless unless a platform is chosen), and
 // starts the built program as child processes, whose single-instance sockets
-// go into a runtime folder of this process's own.
+// go into a short folder of this process's own.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <cstdlib>
 #include <filesystem>
 
@@ -13,10 +14,9 @@
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const auto calisma = vesikon::deneme::surec_klasoru() / "xdg";
-    std::filesystem::create_directories(calisma);
-    ::chmod(calisma.c_str(), 0700);
-    setenv("XDG_RUNTIME_DIR", calisma.c_str(), 1);
+    QTemporaryDir kisa(QString::fromLatin1(vesikon::deneme::KISA_KLASOR));
+    if (!kisa.isValid()) return 1;
+    setenv("TMPDIR", QFile::encodeName(kisa.path()).constData(), 1);
 
     QApplication uygulama(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QMainWindow>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -48,12 +50,11 @@ int main(int argc, char** argv) {
     // The usual mask, under which files are made readable by everyone unless
     // the program says otherwise; the programs started here inherit it.
     ::umask(022);
-    // The channel's sockets go into a runtime folder of this test program's
+    // The channel's sockets go into a short folder of this test program's
     // own, which its child programs inherit.
-    const auto calisma = vesikon::deneme::surec_klasoru() / "xdg";
-    std::filesystem::create_directories(calisma);
-    ::chmod(calisma.c_str(), 0700);
-    setenv("XDG_RUNTIME_DIR", calisma.c_str(), 1);
+    QTemporaryDir kisa(QString::fromLatin1(vesikon::deneme::KISA_KLASOR));
+    if (!kisa.isValid()) return 1;
+    setenv("TMPDIR", QFile::encodeName(kisa.path()).constData(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
     QCoreApplication uygulama(argc, argv);

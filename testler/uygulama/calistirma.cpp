@@ -148,4 +148,19 @@ void yaz(const fs::path& yol, const std::string& icerik) {
     dosya << icerik;
 }
 
+OrtamDegiskeni::OrtamDegiskeni(const char* ad, const char* deger)
+    : _ad(ad), _vardi(qEnvironmentVariableIsSet(ad)), _eski(qgetenv(ad)) {
+    if (deger)
+        qputenv(ad, deger);
+    else
+        qunsetenv(ad);
+}
+
+OrtamDegiskeni::~OrtamDegiskeni() {
+    if (_vardi)
+        qputenv(_ad, _eski);
+    else
+        qunsetenv(_ad);
+}
+
 }  // namespace vesikon::deneme

@@ -1,8 +1,12 @@
 // The program's tests run the built program as a user would: a child process
 // on the offscreen platform, LOCALAPPDATA in a folder inside the build folder,
-// and what it leaves behind (exit code, log, files) read afterwards.
+// and what it leaves behind (exit code, log, files) read afterwards. Their
+// single-instance sockets go into the short folder the test program's main
+// names as TMPDIR (KISA_KLASOR): the build folder may lie deeper than a
+// socket's address can hold.
 #pragma once
 
+#include <QByteArray>
 #include <QProcess>
 #include <QStringList>
 #include <filesystem>
@@ -14,6 +18,9 @@
 #include "cekirdek/json_dosya.h"
 
 namespace vesikon::deneme {
+
+// The pattern of a fresh folder with a short path, for sockets (QTemporaryDir).
+inline constexpr auto KISA_KLASOR = "/tmp/vesikon-deneme-XXXXXX";
 
 // This test program's own folder inside the build folder, and a fresh, empty
 // folder of one test in it.
@@ -71,6 +78,21 @@ QString q(const std::filesystem::path& yol);
 struct Sonunda {
     std::function<void()> islev;
     ~Sonunda() { islev(); }
+};
+
+// Sets an environment variable, or with nullptr removes it, for this process
+// and the programs it starts, until the scope ends.
+class OrtamDegiskeni {
+public:
+    OrtamDegiskeni(const char* ad, const char* deger);
+    ~OrtamDegiskeni();
+    OrtamDegiskeni(const OrtamDegiskeni&) = delete;
+    OrtamDegiskeni& operator=(const OrtamDegiskeni&) = delete;
+
+private:
+    const char* _ad;
+    bool _vardi;
+    QByteArray _eski;
 };
 
 }  // namespace vesikon::deneme

@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QTemporaryDir>
 #include <functional>
+#include <optional>
 
 #include "testler/uygulama/calistirma.h"
 
@@ -30,21 +34,70 @@ TEST(KanalAdi, KlasorunKucukHarfliYolununOzeti) {
     EXPECT_NE(tek_ornek::_kanal_adi("/home/baska/AppData/Local/Vesikon"), beklenen);
 }
 
-// Never a bare name, which would put the socket in the shared temporary folder.
-TEST(KanalAdresi, KullanicininCalismaKlasorundeYaDaVeriKlasorunde) {
+// Never a bare name, which would put the socket in the shared temporary
+// folder, and never a place that grows with the data folder's path or
+// depends on the session's runtime folder.
+TEST(KanalAdresi, KullanicininKisaKlasorunde) {
+    QTemporaryDir kisa(QString::fromLatin1(deneme::KISA_KLASOR));
+    ASSERT_TRUE(kisa.isValid());
+    const std::string kisa_yol = kisa.path().toStdString();
     const fs::path veri = "/home/kullanici/AppData/Local/Vesikon";
-    const QByteArray calisma = qgetenv("XDG_RUNTIME_DIR");
-    const deneme::Sonunda geri{[&] { qputenv("XDG_RUNTIME_DIR", calisma); }};
-    ASSERT_FALSE(calisma.isEmpty());
-    EXPECT_EQ(tek_ornek::kanal_adresi(veri),
-              QFile::decodeName(calisma) + "/" + tek_ornek::_kanal_adi(veri));
-    qunsetenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(tek_ornek::kanal_adresi(veri), deneme::q(veri) + "/Vesikon-c29e82a78fdaadfa");
+    const std::string ad = "/vesikon-" + std::to_string(::geteuid()) + "/Vesikon-c29e82a78fdaadfa";
+    const struct {
+        const char* ad;
+        std::string tmpdir;  // "-": not set
+        bool tmpdir_kullanilir;
+    } durumlar[] = {
+        {"tmpdir_yok", "-", false},
+        {"tmpdir_bos", "", false},
+        {"tmpdir_kisa", kisa_yol, true},
+        {"tmpdir_sonu_egik_cizgili", kisa_yol + "/", true},
+        {"tmpdir_goreli", "goreli", false},
+        {"tmpdir_olmayan_klasor", kisa_yol + "/yok", false},
+        // As deep as a socket's address cannot hold.
+        {"tmpdir_derin", kisa_yol + "/" + std::string(90, 'd'), false},
+    };
+    fs::create_directories(kisa_yol + "/" + std::string(90, 'd'));
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const deneme::OrtamDegiskeni tmpdir("TMPDIR", d.tmpdir == "-" ? nullptr : d.tmpdir.c_str());
+        const QString beklenen =
+            QString::fromStdString((d.tmpdir_kullanilir ? kisa_yol : "/tmp") + ad);
+        EXPECT_EQ(tek_ornek::kanal_adresi(veri), beklenen);
+        // The runtime folder does not matter, and the data folder's depth
+        // only through the channel's name.
+        {
+            const deneme::OrtamDegiskeni xdg("XDG_RUNTIME_DIR", nullptr);
+            EXPECT_EQ(tek_ornek::kanal_adresi(veri), beklenen);
+        }
+        const deneme::OrtamDegiskeni xdg("XDG_RUNTIME_DIR", kisa_yol.c_str());
+        EXPECT_EQ(tek_ornek::kanal_adresi(veri), beklenen);
+        const fs::path derin = fs::path("/home") / std::string(300, 'k') / "Vesikon";
+        EXPECT_EQ(tek_ornek::kanal_adresi(derin).size(), beklenen.size());
+    }
+}
+
+// A missing folder is made for this user alone and then used.
+TEST(KanalYeri, EksikKlasorYalnizKullaniciyaKurulur) {
+    QTemporaryDir kisa(QString::fromLatin1(deneme::KISA_KLASOR));
+    ASSERT_TRUE(kisa.isValid());
+    const deneme::OrtamDegiskeni tmpdir("TMPDIR", QFile::encodeName(kisa.path()).constData());
+    const QString adres = tek_ornek::kanal_adresi("/home/kullanici/AppData/Local/Vesikon");
+    const QByteArray klasor = QFile::encodeName(QFileInfo(adres).path());
+    EXPECT_EQ(tek_ornek::kanal_yeri_sorunu(adres), std::nullopt);
+    struct stat durum {};
+    ASSERT_EQ(::lstat(klasor.constData(), &durum), 0);
+    EXPECT_TRUE(S_ISDIR(durum.st_mode));
+    EXPECT_EQ(durum.st_mode & 0777, 0700u);
+    EXPECT_EQ(durum.st_uid, ::geteuid());
+    // Made once, then found.
+    EXPECT_EQ(tek_ornek::kanal_yeri_sorunu(adres), std::nullopt);
 }
 
 TEST(KanalIstemcisi, MesajiBirakirYaDaKimseYoksaVazgecer) {
-    const fs::path klasor = deneme::calisma_klasoru("istemci");
-    const QString ad = deneme::q(klasor / "kanal");
+    QTemporaryDir kisa(QString::fromLatin1(deneme::KISA_KLASOR));
+    ASSERT_TRUE(kisa.isValid());
+    const QString ad = kisa.filePath("kanal");
 
     QDeadlineTimer sure(1500);
     EXPECT_FALSE(tek_ornek::_ilk_ornege_haber_ver(ad));
@@ -106,6 +159,7 @@ TEST(IkinciAcilis, OlenProgramdanKalanKilitDevralinir) {
 struct IlkOrnek {
     const char* ad;
     bool kanal_acilir;
+    bool derin;  // a data folder deeper than a socket's address, no runtime folder
     // Test names and messages show the case by its name.
     friend void PrintTo(const IlkOrnek& d, std::ostream* os) { *os << d.ad; }
 };
@@ -113,11 +167,18 @@ struct IlkOrnek {
 class IkinciAcilisCalisanaKarsi : public testing::TestWithParam<IlkOrnek> {};
 
 TEST_P(IkinciAcilisCalisanaKarsi, SifirIleCikarVeIlkiOneGelir) {
-    const fs::path yerel = deneme::calisma_klasoru(GetParam().ad);
+    fs::path yerel = deneme::calisma_klasoru(GetParam().ad);
+    std::optional<deneme::OrtamDegiskeni> calisma_klasoru;
+    if (GetParam().derin) {
+        while ((yerel / "Vesikon").string().size() <= 200) yerel /= "derin_bir_klasor";
+        fs::create_directories(yerel);
+        calisma_klasoru.emplace("XDG_RUNTIME_DIR", nullptr);
+    }
     const QString adres = tek_ornek::kanal_adresi(yerel / "Vesikon");
     // A folder where the socket belongs keeps the first one from listening.
     const fs::path engel = adres.toStdString();
     if (!GetParam().kanal_acilir) {
+        ASSERT_EQ(tek_ornek::kanal_yeri_sorunu(adres), std::nullopt);
         ASSERT_TRUE(fs::create_directory(engel));
     }
     const deneme::Sonunda temizle{[&] {
@@ -129,6 +190,7 @@ TEST_P(IkinciAcilisCalisanaKarsi, SifirIleCikarVeIlkiOneGelir) {
     ASSERT_TRUE(deneme::hazir_bekle(yerel));
 
     if (GetParam().kanal_acilir) {
+        EXPECT_EQ(deneme::sayi(deneme::gunluk(yerel), "tek ornek kanali acilamadi"), 0);
         // Only this user can reach the socket.
         struct stat durum {};
         ASSERT_EQ(::stat(QFile::encodeName(adres).constData(), &durum), 0);
@@ -166,8 +228,88 @@ TEST_P(IkinciAcilisCalisanaKarsi, SifirIleCikarVeIlkiOneGelir) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, IkinciAcilisCalisanaKarsi,
-                         testing::Values(IlkOrnek{"kanal_acik", true},
-                                         IlkOrnek{"kanal_kapali", false}),
+                         testing::Values(IlkOrnek{"kanal_acik", true, false},
+                                         IlkOrnek{"kanal_kapali", false, false},
+                                         IlkOrnek{"derin_veri_klasoru", true, true}),
+                         [](const auto& bilgi) { return std::string(bilgi.param.ad); });
+
+// Another user's folder where this user's socket folder belongs, or one that
+// others may write in: neither instance uses it, both say why, and whatever
+// listens there is never handed a request.
+struct Isgal {
+    const char* ad;
+    std::function<void(const fs::path& klasor)> kur;
+    const char* sebep;
+    bool kok_gerekir;  // only root can give a folder to another user
+    friend void PrintTo(const Isgal& d, std::ostream* os) { *os << d.ad; }
+};
+
+const Isgal ISGALLER[] = {
+    {"baskalarina_acik",
+     [](const fs::path& klasor) {
+         fs::create_directory(klasor);
+         fs::permissions(klasor, fs::perms::all);
+     },
+     "kanal klasoru reddedildi: baskalarina acik", false},
+    {"baglanti",
+     [](const fs::path& klasor) {
+         const fs::path hedef = klasor.parent_path() / "hedef";
+         fs::create_directory(hedef);
+         fs::permissions(hedef, fs::perms::owner_all);
+         fs::create_directory_symlink(hedef, klasor);
+     },
+     "kanal klasoru reddedildi: klasor degil", false},
+    {"baska_kullanici",
+     [](const fs::path& klasor) {
+         fs::create_directory(klasor);
+         fs::permissions(klasor, fs::perms::owner_all);
+         if (::chown(klasor.c_str(), 65534, 65534) != 0) ADD_FAILURE() << "chown";
+     },
+     "kanal klasoru reddedildi: sahibi baska kullanici", true},
+};
+
+class IsgalEdilmisKanalYeri : public testing::TestWithParam<Isgal> {};
+
+TEST_P(IsgalEdilmisKanalYeri, KullanilmazVeSebebiYazilir) {
+    if (GetParam().kok_gerekir && ::geteuid() != 0) GTEST_SKIP() << "needs root";
+    QTemporaryDir kisa(QString::fromLatin1(deneme::KISA_KLASOR));
+    ASSERT_TRUE(kisa.isValid());
+    const deneme::OrtamDegiskeni tmpdir("TMPDIR", QFile::encodeName(kisa.path()).constData());
+    const fs::path yerel = deneme::calisma_klasoru(std::string("isgal_") + GetParam().ad);
+    const QString adres = tek_ornek::kanal_adresi(yerel / "Vesikon");
+    const fs::path klasor = fs::path(adres.toStdString()).parent_path();
+    ASSERT_EQ(klasor.parent_path(), kisa.path().toStdString());
+    GetParam().kur(klasor);
+    struct stat once {};
+    ASSERT_EQ(::lstat(klasor.c_str(), &once), 0);
+    ASSERT_FALSE(HasFailure());
+    QLocalServer isgalci;
+    ASSERT_TRUE(isgalci.listen(adres));
+
+    auto ilk = deneme::baslat(yerel, {});
+    ASSERT_TRUE(deneme::hazir_bekle(yerel));
+    const auto ikinci = deneme::calistir(yerel, {});
+    ASSERT_TRUE(ikinci.bitti);
+    EXPECT_EQ(ikinci.kod, 0);
+
+    const auto satirlar = deneme::gunluk(yerel);
+    EXPECT_EQ(deneme::sayi(satirlar, GetParam().sebep), 2);
+    EXPECT_EQ(deneme::sayi(satirlar, "tek ornek kanali acilamadi"), 1);
+    EXPECT_EQ(deneme::sayi(satirlar, "zaten calisiyor, iletim basarisiz"), 1);
+    EXPECT_EQ(deneme::sayi(satirlar, "ikinci acilis: pencere one getirildi"), 0);
+    // The squatter heard nothing, still holds its place, and its folder is
+    // left as it was.
+    EXPECT_FALSE(isgalci.hasPendingConnections());
+    EXPECT_FALSE(isgalci.waitForNewConnection(200));
+    EXPECT_TRUE(fs::is_socket(fs::symlink_status(adres.toStdString())));
+    struct stat sonra {};
+    ASSERT_EQ(::lstat(klasor.c_str(), &sonra), 0);
+    EXPECT_EQ(sonra.st_mode, once.st_mode);
+    EXPECT_EQ(sonra.st_uid, once.st_uid);
+    EXPECT_EQ(ilk->state(), QProcess::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(, IsgalEdilmisKanalYeri, testing::ValuesIn(ISGALLER),
                          [](const auto& bilgi) { return std::string(bilgi.param.ad); });
 
 }  // namespace
