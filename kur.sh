@@ -1,20 +1,37 @@
 #!/usr/bin/env bash
 # Sets Vesikon up on Debian 12: installs the packages it needs, builds it, then
 #   ./kur.sh         starts the program
-#   ./kur.sh test    runs all tests
+#   ./kur.sh test    runs all tests (CTEST_PARALLEL_LEVEL: how many at once)
 # Safe to run again: it installs only what is missing and rebuilds only what changed.
 set -euo pipefail
 cd "$(dirname "$0")"
 
+KIP=${1:-calistir}
+case "$KIP" in
+  test | calistir) ;;
+  *)
+    echo "usage: $0 [test]" >&2
+    exit 2
+    ;;
+esac
+
+# What building and running the program need: the build tools, the libraries
+# and the fonts its texts are drawn with (the fallback one for the Chinese and
+# Japanese rule quotes).
 PAKETLER=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-private-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-translations-l10n libgl-dev
   libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev libopencv-dnn-dev
   libjpeg62-turbo-dev nlohmann-json3-dev
-  libgtest-dev libbenchmark-dev poppler-utils
   fonts-dejavu-core fonts-droid-fallback
-  clang-16 libclang-rt-16-dev
 )
+# What only the tests, the speed measurements and the fuzzers need.
+if [ "$KIP" = test ]; then
+  PAKETLER+=(
+    libgtest-dev libbenchmark-dev poppler-utils
+    clang-16 libclang-rt-16-dev
+  )
+fi
 
 eksik=()
 for paket in "${PAKETLER[@]}"; do
@@ -33,10 +50,11 @@ DERLEME=${DERLEME:-build}
 cmake -S . -B "$DERLEME" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESIKON_DERLENMIS=ON >/dev/null
 cmake --build "$DERLEME"
 
-case "${1:-calistir}" in
+case "$KIP" in
   test)
     cd "$DERLEME"
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 600
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" \
+      --timeout 600
     ;;
   calistir)
     if [ "${CI:-}" = "true" ]; then
@@ -44,9 +62,5 @@ case "${1:-calistir}" in
     else
       exec "./$DERLEME/vesikon"
     fi
-    ;;
-  *)
-    echo "usage: $0 [test]" >&2
-    exit 2
     ;;
 esac
