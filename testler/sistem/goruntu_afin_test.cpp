@@ -64,8 +64,8 @@ TEST(AfinDonustur, SiniriAsanGoruntudeSeritinKendisiGibi) {
                 std::swap(m.at<double>(1, 0), m.at<double>(1, 1));
                 cv::warpAffine(serit.t(), beklenen, m, s.boyut, cv::INTER_LINEAR,
                                cv::BORDER_REPLICATE);
-                sonuc = afin_donustur(panorama.t(), kaydir(m, cv::Point2d(kayma.y, kayma.x)), s.boyut,
-                                      cv::BORDER_REPLICATE);
+                sonuc = afin_donustur(panorama.t(), kaydir(m, cv::Point2d(kayma.y, kayma.x)),
+                                      s.boyut, cv::BORDER_REPLICATE);
             }
             ASSERT_EQ(sonuc.size(), s.boyut);
             EXPECT_LE(cv::norm(sonuc, beklenen, cv::NORM_INF), 1.0);
