@@ -11,6 +11,7 @@
 #include <opencv2/core.hpp>
 
 #include "arayuz/denetim_paneli.h"
+#include "arayuz/orlavik_tema/simge.h"
 #include "arayuz/orlavik_tema/stil.h"
 #include "arayuz/oturum.h"
 #include "arayuz/yardim.h"
@@ -100,7 +101,7 @@ bool _paket(Json& s) {
         // the first icon it cannot find.
         for (const QString& ad : denetim_simgeleri()) {
             const std::string dosya =
-                simgeler + "/ic_fluent_" + ad.toStdString() + "_20_regular.svg";
+                simgeler + "/" + orlavik_tema::simge_dosya_adi(ad).toStdString();
             if (!std::filesystem::is_regular_file(kok / dosya)) eksik.push_back(dosya);
         }
     }

@@ -59,6 +59,11 @@ const std::filesystem::path& simgeler_klasoru() {
     return klasor;
 }
 
+QString simge_dosya_adi(const QString& ad, bool dolu) {
+    return QStringLiteral("ic_fluent_") + ad + QStringLiteral("_20_") +
+           (dolu ? QStringLiteral("filled") : QStringLiteral("regular")) + QStringLiteral(".svg");
+}
+
 QIcon simge(const QString& ad, int boyut, bool dolu) {
     return ic::simge(simgeler_klasoru(), ad, boyut, dolu);
 }
@@ -68,11 +73,7 @@ namespace ic {
 QIcon simge(const std::filesystem::path& klasor, const QString& ad, int boyut, bool dolu) {
     if (boyut < 1) throw GecersizDeger("Simge boyutu pozitif olmali");
     const std::filesystem::path yol =
-        klasor /
-        std::filesystem::path((QStringLiteral("ic_fluent_") + ad + QStringLiteral("_20_") +
-                               (dolu ? QStringLiteral("filled") : QStringLiteral("regular")) +
-                               QStringLiteral(".svg"))
-                                  .toStdU16String());
+        klasor / std::filesystem::path(simge_dosya_adi(ad, dolu).toStdU16String());
 
     std::error_code yok;
     if (!std::filesystem::exists(yol, yok))

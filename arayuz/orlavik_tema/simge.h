@@ -13,7 +13,10 @@ namespace vesikon::orlavik_tema {
 // with links resolved, fixed on first use.
 const std::filesystem::path& simgeler_klasoru();
 
-// The icon "ic_fluent_<ad>_20_<regular|filled>.svg" as a boyut x boyut
+// The file name of the icon `ad`: "ic_fluent_<ad>_20_<regular|filled>.svg".
+QString simge_dosya_adi(const QString& ad, bool dolu = false);
+
+// The icon simge_dosya_adi(ad, dolu) as a boyut x boyut
 // pixmap on a transparent background, its "#212121" shapes in the metin
 // colour. Never an empty icon: DosyaBulunamadi when the file is missing (the
 // message lists the icons present), GecersizDeger when the file is not
