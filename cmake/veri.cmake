@@ -1,6 +1,8 @@
 # Data files live beside the program: copy them into the build folder so the
-# built tree runs as the installed program does.
+# built tree runs as the installed program does, and install them in the same
+# layout beside the installed program.
 add_custom_target(veri ALL)
+set(VESIKON_KURULUM_KLASORU lib/vesikon)
 
 function(vesikon_veri_kopyala)
   foreach(desen IN LISTS ARGN)
@@ -11,6 +13,8 @@ function(vesikon_veri_kopyala)
         COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/${dosya} ${hedef}
         DEPENDS ${CMAKE_SOURCE_DIR}/${dosya} VERBATIM)
       list(APPEND hedefler ${hedef})
+      get_filename_component(klasor ${dosya} DIRECTORY)
+      install(FILES ${CMAKE_SOURCE_DIR}/${dosya} DESTINATION ${VESIKON_KURULUM_KLASORU}/${klasor})
     endforeach()
   endforeach()
   string(MD5 ad "${ARGN}")
@@ -31,6 +35,7 @@ file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/modeller)
 foreach(model IN LISTS _modeller)
   if(EXISTS "${VESIKON_MODEL_KLASORU}/${model}")
     file(COPY_FILE "${VESIKON_MODEL_KLASORU}/${model}" "${CMAKE_BINARY_DIR}/modeller/${model}" ONLY_IF_DIFFERENT)
+    install(FILES "${VESIKON_MODEL_KLASORU}/${model}" DESTINATION ${VESIKON_KURULUM_KLASORU}/modeller)
   else()
     message(WARNING "Face model ${model} not found in ${VESIKON_MODEL_KLASORU}; "
                     "set VESIKON_MODEL_KLASORU to the folder that holds it. "
