@@ -1,14 +1,16 @@
 // The program's tests drive child processes, which QProcess watches through
 // the application object. Started as `uygulama_testleri --program ARGS...`,
 // this program runs the program's own start-up with ARGS instead and, once
-// the main window is up, gives it a known geometry, prints it and closes the
-// window as its close button would.
+// the main window is up, gives it a known geometry, prints it, prints on the
+// next line the desktop file name and the application name the windows carry,
+// and closes the window as its close button would.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -30,6 +32,9 @@ void pencereyi_kapat() {
             pencere->setGeometry(60, 70, 1100, 760);
             const QRect g = pencere->geometry();
             std::printf("%d %d %d %d\n", g.x(), g.y(), g.width(), g.height());
+            std::fflush(stdout);
+            std::printf("%s %s\n", qPrintable(QGuiApplication::desktopFileName()),
+                        qPrintable(QCoreApplication::applicationName()));
             std::fflush(stdout);
             pencere->close();
         }

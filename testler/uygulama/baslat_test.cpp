@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include "testler/uygulama/calistirma.h"
@@ -48,6 +49,42 @@ TEST(Baslatma, PencereKapanincaGeometriKalirVeSifirIleBiter) {
     EXPECT_TRUE(std::none_of(satirlar.begin(), satirlar.end(), [](const Satir& s) {
         return s.mesaj.starts_with("fotograf acildi");
     }));
+}
+
+// The keys of the [Desktop Entry] group of a desktop entry file.
+std::map<std::string, std::string> masaustu_girdisi(const fs::path& dosya) {
+    std::map<std::string, std::string> anahtarlar;
+    std::istringstream metin(deneme::oku(dosya));
+    bool grupta = false;
+    for (std::string satir; std::getline(metin, satir);) {
+        if (satir.starts_with('[')) grupta = satir == "[Desktop Entry]";
+        const auto esit = satir.find('=');
+        if (grupta && esit != std::string::npos)
+            anahtarlar[satir.substr(0, esit)] = satir.substr(esit + 1);
+    }
+    return anahtarlar;
+}
+
+// The desktop finds the program's entry and icon from its windows: under
+// Wayland by the desktop file name, under X11 by the class of WM_CLASS, which
+// Qt takes from the application name. The entry starts the program on its
+// own, as it opens no photo named on the command line.
+TEST(Baslatma, MasaustuGirdisiPencerelereUyar) {
+    auto surec = deneme::baslat(deneme::calisma_klasoru("kimlik"), {"--program"},
+                                QCoreApplication::applicationFilePath().toStdString());
+    ASSERT_TRUE(deneme::bekle(*surec).bitti);
+    std::istringstream cikti(surec->readAllStandardOutput().toStdString());
+    std::string geometri, kimlik, ad;
+    std::getline(cikti, geometri);
+    ASSERT_TRUE(cikti >> kimlik >> ad);
+
+    const fs::path dosya = fs::path(VESIKON_KAYNAK_KOKU) / "uygulama" / (kimlik + ".desktop");
+    ASSERT_TRUE(fs::is_regular_file(dosya)) << dosya;
+    const auto girdi = masaustu_girdisi(dosya);
+    EXPECT_EQ(girdi.at("StartupWMClass"), ad);
+    EXPECT_EQ(girdi.at("Icon"), kimlik);
+    EXPECT_EQ(girdi.at("Exec"), deneme::program().filename().string());
+    EXPECT_FALSE(girdi.contains("MimeType"));
 }
 
 // The data folder is the user's alone: made so, or made so at the start when
