@@ -28,7 +28,7 @@ PAKETLER=(
 # What only the tests, the speed measurements and the fuzzers need.
 if [ "$KIP" = test ]; then
   PAKETLER+=(
-    libgtest-dev libbenchmark-dev poppler-utils
+    libgtest-dev libbenchmark-dev poppler-utils desktop-file-utils
     clang-16 libclang-rt-16-dev
   )
 fi

@@ -19,9 +19,9 @@ set(onek "${kok}/bag")
 file(MAKE_DIRECTORY "${kok}/on ek")
 file(CREATE_LINK "on ek" "${onek}" SYMBOLIC)
 
-macro(dur)
+macro(dur ileti)
   file(REMOVE_RECURSE "${kok}")
-  message(FATAL_ERROR ${ARGN})
+  message(FATAL_ERROR "${ileti}")
 endmacro()
 
 execute_process(
@@ -71,7 +71,9 @@ if(bolum MATCHES "\\((RPATH|RUNPATH)\\)[^\n]*")
   dur("the installed program carries a run path: ${CMAKE_MATCH_0}")
 endif()
 
-if(DOGRULAYICI)
+if(NOT DOGRULAYICI AND "$ENV{CI}" STREQUAL "true")
+  dur("CI validates the desktop entry, but desktop-file-validate is not installed")
+elseif(DOGRULAYICI)
   set(girdi "${onek}/share/applications/Orlavik.Vesikon.desktop")
   execute_process(COMMAND "${DOGRULAYICI}" "${girdi}" RESULT_VARIABLE kod OUTPUT_VARIABLE cikti
                   ERROR_VARIABLE cikti)
@@ -83,11 +85,14 @@ endif()
 # The self-test through bin/vesikon, in a folder outside the source tree.
 set(klasor "${kok}/oz denetim")
 file(MAKE_DIRECTORY "${klasor}")
-file(COPY_FILE "${YUZ}" "${klasor}/yuz.jpg")
+file(COPY_FILE "${YUZ}" "${klasor}/yuz.jpg" RESULT kopya)
+if(kopya)
+  dur("the face photo: ${kopya}")
+endif()
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen "LOCALAPPDATA=${kok}/veri"
           "${onek}/bin/vesikon" --oz-denetim "${klasor}"
-  WORKING_DIRECTORY "${kok}"
+  WORKING_DIRECTORY "${kok}" TIMEOUT 120
   RESULT_VARIABLE kod)
 set(rapor "{}")
 if(EXISTS "${klasor}/oz_denetim.json")
