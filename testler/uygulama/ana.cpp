@@ -32,7 +32,6 @@ void pencereyi_kapat() {
             pencere->setGeometry(60, 70, 1100, 760);
             const QRect g = pencere->geometry();
             std::printf("%d %d %d %d\n", g.x(), g.y(), g.width(), g.height());
-            std::fflush(stdout);
             std::printf("%s %s\n", qPrintable(QGuiApplication::desktopFileName()),
                         qPrintable(QCoreApplication::applicationName()));
             std::fflush(stdout);
