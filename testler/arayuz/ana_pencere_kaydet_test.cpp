@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+#include <algorithm>
+#include <optional>
 #include <set>
 
 #include "arayuz/ana_pencere.h"
@@ -272,6 +275,82 @@ TEST_F(AnaPencereTesti, UzantisizAdJpgAlir) {
     std::set<std::string> dosyalar;
     for (const auto& g : fs::directory_iterator(klasor)) dosyalar.insert(g.path().filename());
     EXPECT_EQ(dosyalar, (std::set<std::string>{"biden.jpg", "foto600.jpg", "sayfa.jpg"}));
+}
+
+// A bare name whose completed file exists is asked about by the program once
+// the dialog has closed, whatever dialog the platform showed (the GTK one asks
+// only about the name as typed); no opens the dialog again at that name. A
+// name typed with its extension is asked about by the dialog alone.
+TEST_F(AnaPencereTesti, UzantisizAdVarOlanDosyayiSorar) {
+    ANA_MODELLER_GEREKIR();
+    auto p = pencere_yap();
+    sablon_sec(*p, "icao_genel");
+    ac_bekle(*p, ornek("biden.jpg"));
+    ASSERT_TRUE(uyari_cumleleri(p->_bulgular).isEmpty()) << "no question before the dialog";
+    const fs::path hedef = klasor / "pasaport.jpg";
+    test::dosya_yaz(hedef, "eski");
+    const auto diyalog_acik = [] {
+        const auto pencereler = QApplication::topLevelWidgets();
+        return std::any_of(pencereler.begin(), pencereler.end(), [](QWidget* w) {
+            return qobject_cast<QFileDialog*>(w) && w->isVisible();
+        });
+    };
+
+    for (const bool evet : {false, true}) {
+        SCOPED_TRACE(evet);
+        const auto once = satir_sayisi();
+        QString metin, yeniden;
+        bool soruldu = false;
+        modal_yanitla([&](QWidget* diyalog) {
+            modal_yanitla([&](QWidget* m) {
+                auto* kutu = qobject_cast<QMessageBox*>(m);
+                if (!kutu) {
+                    ADD_FAILURE() << "no question";
+                    return qobject_cast<QDialog*>(m)->reject();
+                }
+                soruldu = true;
+                metin = kutu->text();
+                EXPECT_FALSE(diyalog_acik()) << "asked by the dialog, about the name as typed";
+                EXPECT_EQ(kutu->defaultButton(), kutu->button(QMessageBox::No));
+                EXPECT_EQ(kutu->escapeButton(), kutu->button(QMessageBox::No));
+                EXPECT_EQ(kutu->textFormat(), Qt::PlainText);
+                if (evet) return kutu->button(QMessageBox::Yes)->click();
+                modal_yanitla([&](QWidget* d) {
+                    auto* ikinci = qobject_cast<QFileDialog*>(d);
+                    if (ikinci) yeniden = ikinci->selectedFiles().value(0);
+                    qobject_cast<QDialog*>(d)->reject();
+                });
+                QTest::keyClick(kutu, Qt::Key_Escape);
+            });
+            test::dosya_sec(diyalog, klasor / "pasaport");
+        });
+        p->fotograf_kaydet();
+        EXPECT_TRUE(soruldu);
+        EXPECT_EQ(metin, "pasaport.jpg already exists.\nDo you want to replace it?");
+        EXPECT_EQ(sayim(yeni_satirlar(once), "kaydedildi: icao_genel dpi=300"), evet ? 1 : 0);
+        if (evet) {
+            EXPECT_EQ(test::jpeg_basligi(test::dosya_baytlari(hedef)).genislik, mm_px(35, 300));
+        } else {
+            EXPECT_EQ(test::dosya_baytlari(hedef), "eski");
+            EXPECT_EQ(yeniden.toStdString(), (klasor / "pasaport").string());
+        }
+    }
+
+    // Typed with its extension: the dialog's own question, and no second one.
+    const fs::path buyuk = klasor / "pasaport.JPG";
+    test::dosya_yaz(buyuk, "eski");
+    std::optional<test::KutuYakalayici> sonra;
+    modal_yanitla([&](QWidget* diyalog) {
+        modal_yanitla([&](QWidget* m) {
+            sonra.emplace();
+            qobject_cast<QMessageBox*>(m)->button(QMessageBox::Yes)->click();
+        });
+        test::dosya_sec(diyalog, buyuk);
+    });
+    p->fotograf_kaydet();
+    ASSERT_TRUE(sonra) << "the dialog did not ask";
+    EXPECT_TRUE(sonra->metinler.isEmpty()) << sonra->metinler.join('\n').toStdString();
+    EXPECT_EQ(test::jpeg_basligi(test::dosya_baytlari(buyuk)).genislik, mm_px(35, 300));
 }
 
 }  // namespace
