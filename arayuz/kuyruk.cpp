@@ -1,10 +1,5 @@
 #include "arayuz/kuyruk.h"
 
-#include <sys/stat.h>
-
-#include <functional>
-#include <system_error>
-
 #include "arayuz/acma_isi.h"
 #include "sistem/algilama.h"
 #include "sistem/goruntu.h"
@@ -12,25 +7,6 @@
 #include "sistem/kesim.h"
 
 namespace vesikon {
-
-DosyaKimligi dosya_kimligi(const std::filesystem::path& yol) {
-    struct stat bilgi {};
-    if (::stat(yol.c_str(), &bilgi) == 0)
-        return {true,
-                static_cast<std::uint64_t>(bilgi.st_dev),
-                static_cast<std::uint64_t>(bilgi.st_ino),
-                {}};
-    std::error_code hata;
-    const std::filesystem::path mutlak = std::filesystem::absolute(yol, hata);
-    return {false, 0, 0, (hata ? yol : mutlak).lexically_normal().native()};
-}
-
-std::size_t DosyaKimligiOzeti::operator()(const DosyaKimligi& k) const noexcept {
-    if (!k.var) return std::hash<std::filesystem::path::string_type>{}(k.yol);
-    const std::size_t a = std::hash<std::uint64_t>{}(k.aygit);
-    const std::size_t d = std::hash<std::uint64_t>{}(k.dugum);
-    return a ^ (d + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
-}
 
 SaklananDurum durum_al(const Oturum& oturum) {
     return {oturum.cizgi, oturum.cizgi_elle, oturum.cizgi_onayli, oturum.ayar,

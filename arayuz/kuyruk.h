@@ -4,8 +4,6 @@
 // Nothing here leaves memory.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,6 +13,7 @@
 #include "cekirdek/denetim.h"
 #include "cekirdek/kirpma.h"
 #include "cekirdek/olculer.h"
+#include "sistem/dosya_kimligi.h"
 
 namespace vesikon {
 
@@ -32,25 +31,6 @@ struct SaklananDurum {
     std::optional<std::string> bas_tanimi;
 
     bool operator==(const SaklananDurum&) const = default;
-};
-
-// What makes two paths one photo: device and inode when the file can be
-// looked at (so links and other spellings of a path are seen through), else
-// the absolute, normalised path as written. Worked out once per path.
-struct DosyaKimligi {
-    bool var = false;  // device and inode hold, yol is empty
-    std::uint64_t aygit = 0;
-    std::uint64_t dugum = 0;
-    std::filesystem::path::string_type yol;
-
-    bool operator==(const DosyaKimligi&) const = default;
-};
-
-// One stat() of the path; never fails.
-DosyaKimligi dosya_kimligi(const std::filesystem::path& yol);
-
-struct DosyaKimligiOzeti {
-    std::size_t operator()(const DosyaKimligi& k) const noexcept;
 };
 
 // One photo of the queue; durum is none until the user first leaves it.

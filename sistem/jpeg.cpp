@@ -13,6 +13,7 @@
 #include <new>
 
 #include "cekirdek/hatalar.h"
+#include "sistem/dosya_kimligi.h"
 #include "sistem/goruntu.h"
 
 namespace vesikon {
@@ -206,16 +207,10 @@ std::string jpg_kodla(const cv::Mat& bgr, int dpi) {
 }
 
 bool ayni_dosya(const std::filesystem::path& a, const std::filesystem::path& b) {
-    struct stat sa {};
-    struct stat sb {};
-    if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
-        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    std::error_code hata;
-    const auto mutlak_a = std::filesystem::absolute(a, hata).lexically_normal();
-    if (hata) return a.lexically_normal() == b.lexically_normal();
-    const auto mutlak_b = std::filesystem::absolute(b, hata).lexically_normal();
-    if (hata) return a.lexically_normal() == b.lexically_normal();
-    return mutlak_a == mutlak_b;
+    const DosyaKimligi ka = dosya_kimligi(a);
+    const DosyaKimligi kb = dosya_kimligi(b);
+    if (ka.var && kb.var) return ka == kb;
+    return mutlak_yol(a) == mutlak_yol(b);
 }
 
 void jpg_yaz(const cv::Mat& bgr, const std::filesystem::path& hedef, int dpi,

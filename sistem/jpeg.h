@@ -19,9 +19,11 @@ inline constexpr int JPEG_KALITE = 95;
 // fails. The string holds no room beyond the bytes: a batch keeps many.
 std::string jpg_kodla(const cv::Mat& bgr, int dpi);
 
-// Whether the two paths name one file: device and inode when both exist (so
-// links and other spellings of the path are seen through), else the absolute,
-// normalised paths compared as text. Never fails.
+// Whether the two paths name one file: their identities (dosya_kimligi) when
+// both files are there, so links and other spellings of a path are seen
+// through; else their absolute, normalised paths (mutlak_yol) as text, so a
+// path through a folder that does not exist still names the opened photo.
+// Never fails.
 bool ayni_dosya(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // Writes the JPEG to a chosen target, replacing a file of that name through a

@@ -151,36 +151,6 @@ TEST(CiktiAdi, SonUzantiDuserEkGelir) {
 // The work kept on a photo and prepared later gives, byte for byte, what the
 // window saves from the open photo in that state, with the template and
 // resolution of the batch switched on it as the user would.
-// The identity kept with a queue entry tells two paths apart exactly as
-// comparing the two files does, for files that are there and for paths
-// that cannot be looked at.
-TEST(DosyaKimligi, IkiYolKarsilastirmasiylaAyni) {
-    const fs::path k = deneme_klasoru("kimlik");
-    std::ofstream(k / "foto.jpg") << "x";
-    std::ofstream(k / "baska.jpg") << "x";
-    fs::create_hard_link(k / "foto.jpg", k / "sert.jpg");
-    fs::create_symlink(k / "foto.jpg", k / "sembolik.jpg");
-    fs::create_symlink(k / "yok.jpg", k / "kopuk.jpg");
-    fs::create_directory(k / "alt");
-    const fs::path eski = fs::current_path();
-    fs::current_path(k / "alt");
-    const fs::path yollar[] = {
-        k / "foto.jpg",     "../foto.jpg",         k / "alt/.././foto.jpg", k / "sert.jpg",
-        k / "sembolik.jpg", k / "baska.jpg",       k / "FOTO.jpg",          k / "yeni.jpg",
-        "../yeni.jpg",      k / "alt/../yeni.jpg", k / "kopuk.jpg",         k / "./kopuk.jpg",
-    };
-    for (const fs::path& a : yollar) {
-        for (const fs::path& b : yollar) {
-            const DosyaKimligi ka = dosya_kimligi(a), kb = dosya_kimligi(b);
-            EXPECT_EQ(ka == kb, ayni_dosya(a, b)) << a << " " << b;
-            if (ka == kb) {
-                EXPECT_EQ(DosyaKimligiOzeti{}(ka), DosyaKimligiOzeti{}(kb));
-            }
-        }
-    }
-    fs::current_path(eski);
-}
-
 TEST(Hazirla, SaklananIsTekKayitlaAyniBaytlar) {
     MODELLER_GEREKIR();
     struct Satir {

@@ -1,6 +1,6 @@
 // Helpers of the image-file tests: a fresh fixture folder inside the build
-// folder for each test, the sample photos, bytes in and out of files, and an
-// orientation tag put into a JPEG.
+// folder for each test, the sample photos, bytes in and out of files, an
+// orientation tag put into a JPEG, and a file under many names.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -67,6 +67,20 @@ inline std::string yon_ekle(const std::string& jpeg, unsigned yon) {
     EXPECT_EQ(jpeg.substr(2, 2), "\xFF\xE0");
     const std::size_t app0_sonu = 4 + ((std::size_t(uint8_t(jpeg[4])) << 8) | uint8_t(jpeg[5]));
     return jpeg.substr(0, app0_sonu) + segment + jpeg.substr(app0_sonu);
+}
+
+// The running test's folder with the many names of one file: foto.jpg, its
+// hard link sert.jpg and symbolic link sembolik.jpg, beside another file
+// baska.jpg, a link kopuk.jpg to nothing and an empty folder alt.
+inline fs::path yol_bicimleri() {
+    const fs::path k = klasor();
+    yaz(k / "foto.jpg", "x");
+    yaz(k / "baska.jpg", "x");
+    fs::create_hard_link(k / "foto.jpg", k / "sert.jpg");
+    fs::create_symlink(k / "foto.jpg", k / "sembolik.jpg");
+    fs::create_symlink(k / "yok.jpg", k / "kopuk.jpg");
+    fs::create_directory(k / "alt");
+    return k;
 }
 
 }  // namespace vesikon::deneme

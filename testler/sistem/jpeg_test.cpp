@@ -136,12 +136,7 @@ TEST(JpgKodla, KodlananBaytlarFazlaYerTutmaz) {
 }
 
 TEST(AyniDosya, YolBicimleriVeBaglar) {
-    const fs::path k = deneme::klasor();
-    deneme::yaz(k / "foto.jpg", "x");
-    deneme::yaz(k / "baska.jpg", "x");
-    fs::create_hard_link(k / "foto.jpg", k / "sert.jpg");
-    fs::create_symlink(k / "foto.jpg", k / "sembolik.jpg");
-    fs::create_directory(k / "alt");
+    const fs::path k = deneme::yol_bicimleri();
     const fs::path eski = fs::current_path();
     fs::current_path(k / "alt");
 
