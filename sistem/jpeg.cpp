@@ -172,16 +172,29 @@ public:
 
     // Gives the file the name unless the name is taken: 0, or the errno
     // (EEXIST when taken). Never replaces a file.
-    int ad_ver(const std::filesystem::path& ad) {
-        if (::renameat2(AT_FDCWD, _yol.c_str(), AT_FDCWD, ad.c_str(), RENAME_NOREPLACE) == 0) {
+    int ad_ver(const std::filesystem::path& ad, const goruntu_ic::AdCagrilari& cagrilar) {
+        if (cagrilar.bos_ada_tasi(_yol.c_str(), ad.c_str()) == 0) {
             _yol.clear();
             return 0;
         }
         if (errno != EINVAL && errno != ENOSYS) return errno;
         // A file system without a no-replace rename: a hard link fails the
         // same way on a taken name.
-        if (::link(_yol.c_str(), ad.c_str()) != 0) return errno;
-        return 0;
+        if (cagrilar.sert_bagla(_yol.c_str(), ad.c_str()) == 0) return 0;
+        if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+        // Nor hard links (FAT through FUSE, phones, some network shares): an
+        // empty file created under the name claims it as the link would, and
+        // the complete file is renamed over that placeholder.
+        const int yer = ::open(ad.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (yer < 0) return errno;
+        ::close(yer);
+        if (cagrilar.ustune_tasi(_yol.c_str(), ad.c_str()) == 0) {
+            _yol.clear();
+            return 0;
+        }
+        const int hata = errno;
+        ::unlink(ad.c_str());
+        return hata;
     }
 
 private:
@@ -222,6 +235,21 @@ void jpg_yaz(const cv::Mat& bgr, const std::filesystem::path& hedef, int dpi,
 
 std::filesystem::path yeni_dosyaya_yaz(std::string_view veri, const std::filesystem::path& klasor,
                                        const std::filesystem::path& taban) {
+    return goruntu_ic::yeni_dosyaya_yaz(veri, klasor, taban, goruntu_ic::sistem_cagrilari());
+}
+
+namespace goruntu_ic {
+
+AdCagrilari sistem_cagrilari() {
+    return {[](const char* eski, const char* yeni) {
+                return ::renameat2(AT_FDCWD, eski, AT_FDCWD, yeni, RENAME_NOREPLACE);
+            },
+            ::link, ::rename};
+}
+
+std::filesystem::path yeni_dosyaya_yaz(std::string_view veri, const std::filesystem::path& klasor,
+                                       const std::filesystem::path& taban,
+                                       const AdCagrilari& cagrilar) {
     GeciciDosya gecici(klasor);
     gecici.yaz(veri);
     for (unsigned long sayi = 1;; ++sayi) {
@@ -230,13 +258,12 @@ std::filesystem::path yeni_dosyaya_yaz(std::string_view veri, const std::filesys
         const std::filesystem::path aday = klasor / ad;
         // Taking the name fails when it is taken, so testing the name and
         // taking it are one step: no other writer can slip in between.
-        const int hata = gecici.ad_ver(aday);
+        const int hata = gecici.ad_ver(aday, cagrilar);
         if (hata == 0) return aday;
         if (hata != EEXIST) throw GoruntuHatasi("yazilamadi");
     }
 }
 
-namespace goruntu_ic {
 void dosyaya_yaz(std::string_view veri, const std::filesystem::path& hedef) {
     QSaveFile dosya(qt_yolu(hedef));
     // Unbuffered: Qt 6.4's commit() does not notice a write that fails only

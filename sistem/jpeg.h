@@ -42,6 +42,21 @@ std::filesystem::path yeni_dosyaya_yaz(std::string_view veri, const std::filesys
                                        const std::filesystem::path& taban);
 
 namespace goruntu_ic {
+// The calls that give a complete file its name, each returning 0 or -1 with
+// errno as the system calls do. Tests stand in for them to play a file
+// system that lacks some, as FAT through FUSE lacks the first two.
+struct AdCagrilari {
+    int (*bos_ada_tasi)(const char* eski, const char* yeni);  // rename that never replaces
+    int (*sert_bagla)(const char* eski, const char* yeni);    // hard link
+    int (*ustune_tasi)(const char* eski, const char* yeni);   // rename that replaces
+};
+AdCagrilari sistem_cagrilari();
+
+// yeni_dosyaya_yaz through the given calls.
+std::filesystem::path yeni_dosyaya_yaz(std::string_view veri, const std::filesystem::path& klasor,
+                                       const std::filesystem::path& taban,
+                                       const AdCagrilari& cagrilar);
+
 // Writes the bytes to the target through a complete new file in the same
 // folder renamed over it; a failure leaves what was there. GoruntuHatasi
 // yazilamadi.

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <opencv2/imgcodecs.hpp>
@@ -315,6 +316,63 @@ TEST(YeniDosyayaYaz, YarimKalanDosyaSilinir) {
     EXPECT_TRUE(icindekiler(k).empty());
 }
 
+// Stands in for a call that fails with the given errno.
+template <int HATA>
+int basarisiz(const char*, const char*) {
+    errno = HATA;
+    return -1;
+}
+
+// File systems that lack the no-replace rename, or hard links too (FAT and
+// exFAT through FUSE, phones): the photo still gets the first free name, no
+// file is replaced, and a failure leaves nothing behind.
+TEST(YeniDosyayaYaz, EksikCagrilardaBaskaYoldanYazar) {
+    const auto sistem = goruntu_ic::sistem_cagrilari();
+    struct Satir {
+        const char* ad;
+        goruntu_ic::AdCagrilari cagrilar;
+        bool yazilir;
+    };
+    const Satir satirlar[] = {
+        {"sistem", sistem, true},
+        {"yeniden_adsiz", {basarisiz<EINVAL>, sistem.sert_bagla, sistem.ustune_tasi}, true},
+        {"yeniden_adsiz_eski_cekirdek",
+         {basarisiz<ENOSYS>, sistem.sert_bagla, sistem.ustune_tasi},
+         true},
+        {"yeniden_adsiz_bagsiz", {basarisiz<EINVAL>, basarisiz<EPERM>, sistem.ustune_tasi}, true},
+        {"yeniden_adsiz_bag_desteksiz",
+         {basarisiz<EINVAL>, basarisiz<EOPNOTSUPP>, sistem.ustune_tasi},
+         true},
+        {"yeniden_adsiz_bagsiz_tasinamaz",
+         {basarisiz<EINVAL>, basarisiz<EPERM>, basarisiz<EIO>},
+         false},
+        {"izin_yok", {basarisiz<EACCES>, sistem.sert_bagla, sistem.ustune_tasi}, false},
+    };
+    const std::string veri = jpg_kodla(renkli(30, 30), 300);
+    for (const Satir& s : satirlar) {
+        SCOPED_TRACE(s.ad);
+        const fs::path k = deneme::klasor() / s.ad;
+        fs::create_directories(k);
+        deneme::yaz(k / "a.jpg", "1");
+        deneme::yaz(k / "a (2).jpg", "2");
+        fs::create_symlink(k / "hedef.jpg", k / "a (3).jpg");
+        if (s.yazilir) {
+            EXPECT_EQ(goruntu_ic::yeni_dosyaya_yaz(veri, k, "a", s.cagrilar), k / "a (4).jpg");
+            EXPECT_EQ(deneme::oku(k / "a (4).jpg"), veri);
+            EXPECT_EQ(goruntu_ic::yeni_dosyaya_yaz(veri, k, "b", s.cagrilar), k / "b.jpg");
+        } else {
+            EXPECT_EQ(hata_kodu([&] { goruntu_ic::yeni_dosyaya_yaz(veri, k, "a", s.cagrilar); }),
+                      "yazilamadi");
+        }
+        EXPECT_EQ(deneme::oku(k / "a.jpg"), "1");
+        EXPECT_EQ(deneme::oku(k / "a (2).jpg"), "2");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(k / "hedef.jpg")));
+        std::set<std::string> beklenen{"a.jpg", "a (2).jpg", "a (3).jpg"};
+        if (s.yazilir) beklenen.insert({"a (4).jpg", "b.jpg"});
+        EXPECT_EQ(icindekiler(k), beklenen);
+    }
+}
+
 // A writer killed midway, as when the program is ended during a batch: no
 // photo's name is left on part of a photo.
 TEST(YeniDosyayaYaz, OldurulenYaziciSonAdaYarimDosyaBirakmaz) {
@@ -344,25 +402,42 @@ TEST(YeniDosyayaYaz, OldurulenYaziciSonAdaYarimDosyaBirakmaz) {
     }
 }
 
+// Also where names are claimed by an empty file (no no-replace rename, no
+// hard links).
 TEST(YeniDosyayaYaz, EszamanliYazicilarAyniAdiAlamaz) {
-    const fs::path k = deneme::klasor();
-    std::vector<fs::path> yollar[4];
-    std::vector<std::thread> isciler;
-    for (int i = 0; i < 4; ++i)
-        isciler.emplace_back([&, i] {
-            for (int n = 0; n < 10; ++n)
-                yollar[i].push_back(yeni_dosyaya_yaz(std::string(1, char('0' + i)), k, "x"));
-        });
-    for (auto& t : isciler) t.join();
-    std::set<fs::path> hepsi;
-    for (int i = 0; i < 4; ++i)
-        for (const auto& y : yollar[i]) {
-            hepsi.insert(y);
-            EXPECT_EQ(deneme::oku(y), std::string(1, char('0' + i)));
-        }
-    EXPECT_EQ(hepsi.size(), 40U);
-    EXPECT_TRUE(hepsi.count(k / "x.jpg"));
-    EXPECT_TRUE(hepsi.count(k / "x (40).jpg"));
+    const auto sistem = goruntu_ic::sistem_cagrilari();
+    for (const auto& [ad, cagrilar] :
+         {std::pair{"sistem", sistem},
+          std::pair{"yer_tutucu", goruntu_ic::AdCagrilari{basarisiz<EINVAL>, basarisiz<EPERM>,
+                                                          sistem.ustune_tasi}}}) {
+        SCOPED_TRACE(ad);
+        const fs::path k = deneme::klasor() / ad;
+        fs::create_directories(k);
+        std::vector<fs::path> yollar[4];
+        std::vector<std::thread> isciler;
+        for (int i = 0; i < 4; ++i)
+            isciler.emplace_back([&, i] {
+                for (int n = 0; n < 10; ++n) {
+                    try {
+                        yollar[i].push_back(goruntu_ic::yeni_dosyaya_yaz(
+                            std::string(1, char('0' + i)), k, "x", cagrilar));
+                    } catch (const GoruntuHatasi&) {
+                        // Counted as missing below: a thread must not end on an error.
+                    }
+                }
+            });
+        for (auto& t : isciler) t.join();
+        std::set<fs::path> hepsi;
+        for (int i = 0; i < 4; ++i)
+            for (const auto& y : yollar[i]) {
+                hepsi.insert(y);
+                EXPECT_EQ(deneme::oku(y), std::string(1, char('0' + i)));
+            }
+        EXPECT_EQ(hepsi.size(), 40U);
+        EXPECT_TRUE(hepsi.count(k / "x.jpg"));
+        EXPECT_TRUE(hepsi.count(k / "x (40).jpg"));
+        EXPECT_EQ(icindekiler(k).size(), 40U);
+    }
 }
 
 }  // namespace
