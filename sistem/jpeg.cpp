@@ -197,6 +197,20 @@ public:
         return hata;
     }
 
+    // Takes the name, replacing a regular file there. The rename replaces a
+    // link itself and never follows it; the test is made last, so a link put
+    // there since is replaced rather than written through.
+    void duzenli_ada_ver(const std::filesystem::path& ad) {
+        struct stat durum {};
+        if (::lstat(ad.c_str(), &durum) == 0) {
+            if (!S_ISREG(durum.st_mode)) throw DuzenliDosyaDegil(ad.filename().string());
+        } else if (errno != ENOENT) {
+            throw GoruntuHatasi("yazilamadi");
+        }
+        if (::rename(_yol.c_str(), ad.c_str()) != 0) throw GoruntuHatasi("yazilamadi");
+        _yol.clear();
+    }
+
 private:
     std::filesystem::path _yol;
     int _fd = -1;
@@ -236,6 +250,12 @@ void jpg_yaz(const cv::Mat& bgr, const std::filesystem::path& hedef, int dpi,
 std::filesystem::path yeni_dosyaya_yaz(std::string_view veri, const std::filesystem::path& klasor,
                                        const std::filesystem::path& taban) {
     return goruntu_ic::yeni_dosyaya_yaz(veri, klasor, taban, goruntu_ic::sistem_cagrilari());
+}
+
+void duzenli_dosyaya_yaz(std::string_view veri, const std::filesystem::path& hedef) {
+    GeciciDosya gecici(hedef.has_parent_path() ? hedef.parent_path() : ".");
+    gecici.yaz(veri);
+    gecici.duzenli_ada_ver(hedef);
 }
 
 namespace goruntu_ic {

@@ -1,6 +1,7 @@
-// Every JPEG the program makes, and the two ways it writes files. The opened
+// Every JPEG the program makes, and the ways it writes files. The opened
 // photo is never written: a chosen target that is the photo is refused, and
-// batch output only ever creates new files.
+// batch output only ever creates new files. The self-test's files never go
+// through a link.
 #pragma once
 
 #include <filesystem>
@@ -9,7 +10,13 @@
 #include <string>
 #include <string_view>
 
+#include "cekirdek/hatalar.h"
+
 namespace vesikon {
+
+// A name that was to be written as a regular file is something else: a link,
+// a folder, a device. Nothing was written through it.
+VESIKON_HATA_TURU(DuzenliDosyaDegil, DosyaHatasi);
 
 inline constexpr int JPEG_KALITE = 95;
 
@@ -40,6 +47,13 @@ void jpg_yaz(const cv::Mat& bgr, const std::filesystem::path& hedef, int dpi,
 // nothing behind.
 std::filesystem::path yeni_dosyaya_yaz(std::string_view veri, const std::filesystem::path& klasor,
                                        const std::filesystem::path& taban);
+
+// Writes the bytes as a regular file of the target's folder: a complete new
+// file renamed over the name, so a regular file there is replaced, while a
+// link there is never written through. DuzenliDosyaDegil when the name is a
+// link or anything but a regular file; GoruntuHatasi yazilamadi when the file
+// system refuses. Either way nothing is left beside the name.
+void duzenli_dosyaya_yaz(std::string_view veri, const std::filesystem::path& hedef);
 
 namespace goruntu_ic {
 // The calls that give a complete file its name, each returning 0 or -1 with

@@ -1,15 +1,18 @@
 #include "uygulama/oz_denetim.h"
 
-#include <QByteArray>
-#include <QSaveFile>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 
 #include "kabuk/derleme.h"
 #include "kabuk/gunluk.h"
 #include "kabuk/surum.h"
 #include "sistem/algilama.h"
 #include "sistem/goruntu.h"
+#include "sistem/jpeg.h"
 
 namespace vesikon::oz_denetim {
 
@@ -27,15 +30,46 @@ void klasor_olustur(const std::filesystem::path& klasor) {
         throw DosyaHatasi("oz denetim klasoru olusturulamadi");
 }
 
-// Replaces the report only once the new one is complete on disk. Unbuffered,
-// as a failed flush of a small write goes unnoticed by Qt 6.4's commit().
-void yaz(const std::filesystem::path& hedef, const std::string& metin) {
-    QSaveFile dosya(goruntu_ic::qt_yolu(hedef));
-    if (!dosya.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        dosya.write(metin.data(), static_cast<qint64>(metin.size())) !=
-            static_cast<qint64>(metin.size()) ||
-        !dosya.commit())
+// The console is where whoever ran the self-test looks; the log never names
+// a file.
+void konsola(const std::string& satir) { std::fprintf(stderr, "oz denetim: %s\n", satir.c_str()); }
+
+void duzenli_degil(const DuzenliDosyaDegil& hata) {
+    konsola(std::string(hata.what()) +
+            " duzenli bir dosya degil (bag, klasor ya da aygit); hicbir sey yazilmadi");
+}
+
+// A report that could not be written must not leave an earlier one saying
+// more than this run found: it goes, or a link at its name, whose target
+// stays as it is.
+void onceki_raporu_kaldir(const std::filesystem::path& rapor) {
+    const std::string ad(RAPOR);
+    struct stat durum {};
+    const bool kaldirildi = ::lstat(rapor.c_str(), &durum) == 0 &&
+                            (S_ISREG(durum.st_mode) || S_ISLNK(durum.st_mode)) &&
+                            ::unlink(rapor.c_str()) == 0;
+    if (!kaldirildi)
+        konsola("rapor yazilamadi");
+    else if (S_ISLNK(durum.st_mode))
+        konsola("rapor yazilamadi; " + ad + " bagi kaldirildi, hedefine dokunulmadi");
+    else
+        konsola("rapor yazilamadi; onceki " + ad + " silindi");
+}
+
+// Replaces the report only once the new one is complete on disk, and only
+// as a regular file of the folder.
+void raporu_yaz(const std::filesystem::path& klasor, const std::string& metin) {
+    const std::filesystem::path rapor = klasor / RAPOR;
+    try {
+        duzenli_dosyaya_yaz(metin, rapor);
+    } catch (const DuzenliDosyaDegil& hata) {
+        duzenli_degil(hata);
+        onceki_raporu_kaldir(rapor);
+        throw;
+    } catch (const GoruntuHatasi&) {
+        onceki_raporu_kaldir(rapor);
         throw DosyaHatasi("oz denetim raporu yazilamadi");
+    }
 }
 
 }  // namespace
@@ -50,6 +84,9 @@ void _adim(Json& sonuc, std::string_view ad, const std::function<bool()>& islev)
         sonuc[anahtar] = Json{{"tamam", tamam},
                               {"ms", static_cast<long long>(std::nearbyint(sure.count() * 1000))}};
         return;
+    } catch (const DuzenliDosyaDegil& hata) {
+        tur = hata_tur_adi(hata);
+        duzenli_degil(hata);
     } catch (const std::exception& hata) {
         tur = hata_tur_adi(hata);
     } catch (...) {
@@ -81,7 +118,7 @@ int calistir(const std::filesystem::path& klasor) {
         if (deger.is_object() && deger.contains("tamam")) tamam = tamam && deger["tamam"] == true;
     s["tamam"] = tamam;
 
-    yaz(klasor / RAPOR, rapor_metni(s));
+    raporu_yaz(klasor, rapor_metni(s));
     log().info("oz denetim tamam=%s", tamam ? "True" : "False");
     return tamam ? 0 : 1;
 }

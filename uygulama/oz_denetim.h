@@ -48,7 +48,11 @@ inline constexpr std::array<EklentiTuru, 4> EKLENTI_TURLERI{{
 
 // Creates the folder, runs the three steps in order, writes the report and
 // logs "oz denetim tamam=%s". 0 when every step passed, else 1. An error
-// while creating the folder or writing the report is not caught.
+// while creating the folder or writing the report is not caught; a report
+// that cannot be written takes the earlier one with it, and says so on the
+// console. Every file is written only as a regular file of the folder: an
+// output name that is a link or anything else fails its step (or the run,
+// for the report) with DuzenliDosyaDegil and a line on the console.
 int calistir(const std::filesystem::path& klasor);
 
 // Runs one step and records {tamam, ms}, or {tamam: false, hata: kind} with

@@ -1,5 +1,6 @@
-// The three self-test steps. They use the same functions as the program's
-// own save and sheet flows, and write nothing but "tek.jpg" and "sayfa.jpg".
+// The three self-test steps. They frame, draw and encode with the same
+// functions as the program's own save and sheet flows, and write nothing but
+// "tek.jpg" and "sayfa.jpg", each only as a regular file of the folder.
 #include <fnmatch.h>
 
 #include <QCoreApplication>
@@ -154,10 +155,13 @@ bool _ucretsiz(Json& s, const path& klasor) {
     const cv::Mat resim(1600, 1200, CV_8UC3, cv::Scalar::all(200));
     const Oturum oturum(klasor / "girdi.jpg", resim.cols, resim.rows, std::nullopt, 0, *olcu);
 
+    // Encoded as every save does; written only as regular files of the
+    // folder, never through a link someone put at an output's name.
     const cv::Mat foto = fotograf(resim, oturum.cerceve(), DENEME_DPI);
-    jpg_yaz(foto, klasor / "tek.jpg", DENEME_DPI);
+    duzenli_dosyaya_yaz(jpg_kodla(foto, DENEME_DPI), klasor / "tek.jpg");
     const Sayfa sayfa = yerlesim(olcu->genislik_mm, olcu->yukseklik_mm);
-    jpg_yaz(sayfa_ciz(foto, sayfa, DENEME_DPI), klasor / "sayfa.jpg", DENEME_DPI);
+    duzenli_dosyaya_yaz(jpg_kodla(sayfa_ciz(foto, sayfa, DENEME_DPI), DENEME_DPI),
+                        klasor / "sayfa.jpg");
 
     const auto dpi = ic::jfif_dpi(dosya_oku(klasor / "tek.jpg"));
     const cv::Mat tek = oku(klasor / "tek.jpg");

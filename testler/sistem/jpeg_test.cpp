@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -274,6 +275,58 @@ TEST(DosyayaYaz, DoluDiskHataVerirEskiDosyaKalir) {
             EXPECT_TRUE(icindekiler(klasor).empty());
         }
     }
+}
+
+// What stands at the name decides: a regular file is replaced, anything
+// else is refused, and nothing is written through a link to its target.
+TEST(DuzenliDosyayaYaz, YalnizDuzenliDosyaninYerineYazar) {
+    const fs::path k = deneme::klasor();
+    const fs::path disari = k / "disari";
+    fs::create_directory(disari);
+    deneme::yaz(disari / "tez.txt", "tez");
+    struct Satir {
+        const char* ad;
+        std::function<void(const fs::path&)> kur;  // puts something at the name
+        bool yazilir;
+    };
+    const Satir satirlar[] = {
+        {"bos", [](const fs::path&) {}, true},
+        {"dosya", [](const fs::path& ad) { deneme::yaz(ad, "eski"); }, true},
+        // The other name of the file keeps its bytes: only this name is replaced.
+        {"sert_bag", [&](const fs::path& ad) { fs::create_hard_link(disari / "tez.txt", ad); },
+         true},
+        {"bag", [&](const fs::path& ad) { fs::create_symlink(disari / "tez.txt", ad); }, false},
+        {"kopuk_bag", [&](const fs::path& ad) { fs::create_symlink(disari / "yeni.txt", ad); },
+         false},
+        {"klasor", [](const fs::path& ad) { fs::create_directory(ad); }, false},
+        {"fifo", [](const fs::path& ad) { ASSERT_EQ(::mkfifo(ad.c_str(), 0600), 0); }, false},
+    };
+    for (const Satir& s : satirlar) {
+        SCOPED_TRACE(s.ad);
+        const fs::path klasor = k / s.ad;
+        fs::create_directory(klasor);
+        const fs::path ad = klasor / "sayfa.jpg";
+        s.kur(ad);
+        const auto tur = fs::symlink_status(ad).type();
+        if (s.yazilir) {
+            duzenli_dosyaya_yaz("yeni", ad);
+            EXPECT_EQ(deneme::oku(ad), "yeni");
+        } else {
+            EXPECT_THROW(duzenli_dosyaya_yaz("yeni", ad), DuzenliDosyaDegil);
+            EXPECT_EQ(fs::symlink_status(ad).type(), tur);
+        }
+        EXPECT_EQ(icindekiler(klasor), std::set<std::string>{"sayfa.jpg"});
+    }
+    EXPECT_EQ(deneme::oku(disari / "tez.txt"), "tez");
+    EXPECT_EQ(icindekiler(disari), std::set<std::string>{"tez.txt"});
+    EXPECT_EQ(hata_kodu([&] { duzenli_dosyaya_yaz("yeni", k / "yok/sayfa.jpg"); }), "yazilamadi");
+    {
+        const DosyaSiniri sinir(4);
+        EXPECT_EQ(hata_kodu([&] { duzenli_dosyaya_yaz("yeni icerik", k / "dosya/sayfa.jpg"); }),
+                  "yazilamadi");
+    }
+    EXPECT_EQ(deneme::oku(k / "dosya/sayfa.jpg"), "yeni");
+    EXPECT_EQ(icindekiler(k / "dosya"), std::set<std::string>{"sayfa.jpg"});
 }
 
 TEST(YeniDosyayaYaz, BosAdiBulurHicDosyaDegistirmez) {

@@ -7,6 +7,7 @@
 #include <QProcessEnvironment>
 #include <QThread>
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -59,16 +60,23 @@ void SurecSilici::operator()(QProcess* surec) const {
     delete surec;
 }
 
-Surec baslat(const fs::path& yerel, const QStringList& argumanlar, const fs::path& prog) {
+namespace {
+Surec baslat(const fs::path& yerel, const QStringList& argumanlar, const fs::path& prog,
+             QProcess::ProcessChannelMode kanallar) {
     Surec surec(new QProcess);
     auto ortam = QProcessEnvironment::systemEnvironment();
     ortam.insert("QT_QPA_PLATFORM", "offscreen");
     ortam.insert("LOCALAPPDATA", q(yerel));
     surec->setProcessEnvironment(ortam);
-    surec->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    surec->setProcessChannelMode(kanallar);
     surec->start(q(prog), argumanlar);
     surec->waitForStarted();
     return surec;
+}
+}  // namespace
+
+Surec baslat(const fs::path& yerel, const QStringList& argumanlar, const fs::path& prog) {
+    return baslat(yerel, argumanlar, prog, QProcess::ForwardedErrorChannel);
 }
 
 Bitis bekle(QProcess& surec, int sure_ms) {
@@ -81,7 +89,11 @@ Bitis bekle(QProcess& surec, int sure_ms) {
 }
 
 Bitis calistir(const fs::path& yerel, const QStringList& argumanlar, const fs::path& prog) {
-    return bekle(*baslat(yerel, argumanlar, prog));
+    const Surec surec = baslat(yerel, argumanlar, prog, QProcess::ForwardedOutputChannel);
+    Bitis bitis = bekle(*surec);
+    bitis.konsol = surec->readAllStandardError().toStdString();
+    std::fputs(bitis.konsol.c_str(), stderr);
+    return bitis;
 }
 
 std::vector<Satir> gunluk(const fs::path& yerel) {

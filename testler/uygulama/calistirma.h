@@ -39,15 +39,18 @@ struct SurecSilici {
     void operator()(QProcess* surec) const;
 };
 using Surec = std::unique_ptr<QProcess, SurecSilici>;
+// Its error output goes to the test's own.
 Surec baslat(const std::filesystem::path& yerel, const QStringList& argumanlar,
              const std::filesystem::path& prog = program());
 
 struct Bitis {
     bool bitti = false;  // false: still running after the time allowed, and killed
     int kod = -1;
+    std::string konsol;  // the error output, when calistir kept it
 };
 Bitis bekle(QProcess& surec, int sure_ms = 60000);
-// Starts the program and waits for its end.
+// Starts the program and waits for its end. Its error output is kept in
+// konsol, and passed on to the test's own once it has ended.
 Bitis calistir(const std::filesystem::path& yerel, const QStringList& argumanlar,
                const std::filesystem::path& prog = program());
 

@@ -229,8 +229,9 @@ TEST(OzDenetim, KlasorYerineDosyaBirIleBiterRaporYazmaz) {
 }
 
 // The disk fills up under files small enough to sit whole in a write buffer:
-// the photo, then the report too. The failure shows, and the files of the
-// earlier run keep their bytes.
+// the photo, then the report too. The failure shows, and the photos of the
+// earlier run keep their bytes; its report, which would tell of more than
+// this run found, goes, and the console says so.
 TEST(OzDenetim, DoluDiskteOncekiCiktilarKalir) {
     struct Satir {
         const char* ad;
@@ -264,7 +265,63 @@ TEST(OzDenetim, DoluDiskteOncekiCiktilarKalir) {
             EXPECT_EQ(r["ucretsiz"], (Json{{"tamam", false}, {"hata", "GoruntuHatasi"}}));
             EXPECT_EQ(r["tamam"], false);
         } else {
-            EXPECT_EQ(deneme::oku(klasor / "oz_denetim.json"), "eski");
+            EXPECT_FALSE(fs::exists(klasor / "oz_denetim.json"));
+            EXPECT_NE(bitis.konsol.find("onceki oz_denetim.json silindi"), std::string::npos)
+                << bitis.konsol;
+        }
+    }
+}
+
+// Names in the folder that are not regular files, as another user may set
+// them up in a folder all can write: nothing is written through them, the
+// step or the run fails, and the console names the file.
+TEST(OzDenetim, DuzenliOlmayanCiktiAdinaYazmaz) {
+    struct Satir {
+        const char* ad;
+        const char* cikti;  // the name made into something else
+        bool bag;           // a link to a file outside the folder, else a folder
+    };
+    const Satir satirlar[] = {
+        {"sayfa_bag", "sayfa.jpg", true},
+        {"tek_klasor", "tek.jpg", false},
+        {"rapor_bag", "oz_denetim.json", true},
+    };
+    for (const Satir& s : satirlar) {
+        SCOPED_TRACE(s.ad);
+        const fs::path calisma = deneme::calisma_klasoru(std::string("duzensiz_") + s.ad);
+        const fs::path klasor = calisma / "cikti";
+        const fs::path tez = calisma / "tez.txt";
+        fs::create_directories(klasor);
+        deneme::yaz(tez, "tez");
+        if (s.bag)
+            fs::create_symlink(tez, klasor / s.cikti);
+        else
+            fs::create_directory(klasor / s.cikti);
+
+        const auto bitis = deneme::calistir(calisma / "veri", {"--oz-denetim", deneme::q(klasor)});
+        ASSERT_TRUE(bitis.bitti);
+        EXPECT_EQ(bitis.kod, 1);
+        // Not compared with EXPECT_EQ: a written target would fill the output.
+        EXPECT_TRUE(deneme::oku(tez) == "tez") << "the link's target was written";
+        EXPECT_NE(bitis.konsol.find(std::string(s.cikti) + " duzenli bir dosya degil"),
+                  std::string::npos)
+            << bitis.konsol;
+        if (std::string_view(s.cikti) == "oz_denetim.json") {
+            // No report at all; the link goes with the run, its target stays.
+            EXPECT_FALSE(fs::exists(fs::symlink_status(klasor / s.cikti)));
+            EXPECT_NE(bitis.konsol.find("oz_denetim.json bagi kaldirildi"), std::string::npos);
+            EXPECT_TRUE(fs::is_regular_file(klasor / "tek.jpg"));
+            const auto gunluk = deneme::gunluk(calisma / "veri");
+            ASSERT_FALSE(gunluk.empty());
+            EXPECT_TRUE(
+                gunluk.back().mesaj.starts_with("yakalanmamis istisna: DuzenliDosyaDegil ["))
+                << gunluk.back().mesaj;
+        } else {
+            EXPECT_EQ(fs::is_symlink(klasor / s.cikti), s.bag);
+            const Json r = rapor(klasor);
+            EXPECT_EQ(r["ucretsiz"], (Json{{"tamam", false}, {"hata", "DuzenliDosyaDegil"}}));
+            EXPECT_EQ(r["tamam"], false);
+            EXPECT_FALSE(r.contains("tek"));
         }
     }
 }
