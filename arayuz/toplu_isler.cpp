@@ -75,11 +75,13 @@ void HazirlamaIsi::run() {
     sessizce([&] { emit bitti(hazirlar); });
 }
 
-YazmaIsi::YazmaIsi(std::vector<Is> isler, std::filesystem::path klasor, QObject* ust, Yazici yaz)
-    : QThread(ust),
-      _isler(std::move(isler)),
-      _klasor(std::move(klasor)),
-      _yaz(yaz ? std::move(yaz) : Yazici(yeni_dosyaya_yaz)) {}
+YazmaIsi::YazmaIsi(std::vector<Is> isler, std::filesystem::path klasor, QObject* ust)
+    : QThread(ust), _isler(std::move(isler)), _klasor(std::move(klasor)) {}
+
+void YazmaIsi::dosya_yaz(std::string_view veri, const std::filesystem::path& klasor,
+                         const std::filesystem::path& taban) {
+    yeni_dosyaya_yaz(veri, klasor, taban);
+}
 
 void YazmaIsi::run() {
     const auto& log = gunluk_();
@@ -92,7 +94,7 @@ void YazmaIsi::run() {
         // A file that fails, for whatever reason, is one file not written;
         // the next is tried, and the counts always go back.
         try {
-            _yaz(veri, _klasor, taban);
+            dosya_yaz(veri, _klasor, taban);
             ++yazilan;
         } catch (const GoruntuHatasi& hata) {
             sessizce([&] { log.warning("toplu yazma: %s", hata.kod()); });

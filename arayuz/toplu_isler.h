@@ -8,7 +8,6 @@
 #include <QThread>
 #include <atomic>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -61,13 +60,8 @@ class YazmaIsi : public QThread {
 public:
     // The encoded JPEG and the name stem its file takes (cikti_adi).
     using Is = std::pair<std::string, std::string>;
-    // Writes one job's file under a free name (yeni_dosyaya_yaz unless a
-    // test slows it down).
-    using Yazici = std::function<void(std::string_view veri, const std::filesystem::path& klasor,
-                                      const std::filesystem::path& taban)>;
 
-    YazmaIsi(std::vector<Is> isler, std::filesystem::path klasor, QObject* ust = nullptr,
-             Yazici yaz = {});
+    YazmaIsi(std::vector<Is> isler, std::filesystem::path klasor, QObject* ust = nullptr);
 
     // Stops the run before its next file; the file in progress is finished.
     // Any thread, any time.
@@ -79,11 +73,14 @@ signals:
 protected:
     // Logs on "vesikon.arayuz.toplu"; no error leaves it.
     void run() override;
+    // One job's file under a free name (yeni_dosyaya_yaz); on the worker's
+    // thread.
+    virtual void dosya_yaz(std::string_view veri, const std::filesystem::path& klasor,
+                           const std::filesystem::path& taban);
 
 private:
     const std::vector<Is> _isler;
     const std::filesystem::path _klasor;
-    const Yazici _yaz;
     std::atomic<bool> _dur{false};
 };
 

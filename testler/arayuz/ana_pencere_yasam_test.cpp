@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <map>
 #include <thread>
@@ -25,8 +26,8 @@
 #include "arayuz/toplu_isler.h"
 #include "arayuz/yardim.h"
 #include "kabuk/baglantilar.h"
-#include "sistem/jpeg.h"
 #include "testler/arayuz/ana_pencere_duzeni.h"
+#include "testler/uygulama/calistirma.h"
 
 namespace vesikon {
 namespace {
@@ -172,7 +173,7 @@ TEST_F(AnaPencereTesti, IkinciAcilisPencereyiOneGetirir) {
     QLocalServer sunucu;
     // A socket's address has a short limit: never in the build folder, which
     // may lie deep.
-    QTemporaryDir kisa(QStringLiteral("/tmp/vesikon-deneme-XXXXXX"));
+    QTemporaryDir kisa(QString::fromLatin1(deneme::KISA_KLASOR));
     ASSERT_TRUE(kisa.isValid());
     const QString ad = kisa.filePath(QStringLiteral("kanal"));
     ASSERT_TRUE(sunucu.listen(ad));
@@ -226,6 +227,22 @@ TEST_F(AnaPencereTesti, KapanisCalisanIsciyiBekler) {
     EXPECT_TRUE(p->_sepet.empty());
 }
 
+// A writer that calls `yavas` before each file it writes.
+class YavasYazici : public YazmaIsi {
+public:
+    YavasYazici(std::vector<Is> isler, fs::path klasor, QObject* ust, std::function<void()> yavas)
+        : YazmaIsi(std::move(isler), std::move(klasor), ust), _yavas(std::move(yavas)) {}
+
+protected:
+    void dosya_yaz(std::string_view veri, const fs::path& klasor, const fs::path& taban) override {
+        _yavas();
+        YazmaIsi::dosya_yaz(veri, klasor, taban);
+    }
+
+private:
+    const std::function<void()> _yavas;
+};
+
 // Closing while the writer runs stops it after the file it is on. The close
 // waits for that file alone, and for a file that stalls only as long as for
 // any worker: the writer then finishes it on its own and stops. Every file
@@ -250,18 +267,15 @@ TEST_F(AnaPencereTesti, KapanisYaziciyiDosyaArasindaDurdurur) {
         std::promise<void> birak;
         std::shared_future<void> birakildi = birak.get_future().share();
         std::atomic<int> baslayan{0};
-        auto* yazan = new YazmaIsi(
-            isler, cikti, p.get(),
-            [&, birakildi](std::string_view v, const fs::path& k, const fs::path& taban) {
-                // The second file is the one the close finds in progress.
-                if (baslayan++ == 1) {
-                    if (takilir)
-                        birakildi.wait_for(20s);
-                    else
-                        std::this_thread::sleep_for(300ms);
-                }
-                yeni_dosyaya_yaz(v, k, taban);
-            });
+        auto* yazan = new YavasYazici(isler, cikti, p.get(), [&, birakildi] {
+            // The second file is the one the close finds in progress.
+            if (baslayan++ == 1) {
+                if (takilir)
+                    birakildi.wait_for(20s);
+                else
+                    std::this_thread::sleep_for(300ms);
+            }
+        });
         QPointer<YazmaIsi> izle(yazan);
         p->_toplu_is = yazan;
         yazan->start();
