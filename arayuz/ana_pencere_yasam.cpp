@@ -76,18 +76,18 @@ void AnaPencere::closeEvent(QCloseEvent* olay) {
         // Reports already on their way must not open a photo or a box now.
         _kapandi = true;
         _sepet.clear();
-        // The preparer stops before its next photo, the writer before its
-        // next file: only the one in progress is waited for.
+        // The preparer stops before its next photo; the writer goes on.
         if (auto* hazirlayan = qobject_cast<HazirlamaIsi*>(_toplu_is)) hazirlayan->iptal();
-        if (auto* yazan = qobject_cast<YazmaIsi*>(_toplu_is)) yazan->durdur();
         // Each worker gets a bounded wait and is then left to finish on its
         // own (the opener and the preparer holding the detector themselves),
-        // so a stalled folder cannot freeze the close.
+        // so a stalled folder cannot freeze the close. A writer still busy
+        // then stops after the file it is on, so no file is cut.
         const auto birak = [this](QThread* is) {
             if (!is) return;
             const bool bitti = is->wait(_KAPANIS_BEKLEME_MS);
             disconnect(is, nullptr, this, nullptr);
             if (!bitti) {
+                if (auto* yazan = qobject_cast<YazmaIsi*>(is)) yazan->durdur();
                 is->setParent(nullptr);
                 connect(is, &QThread::finished, is, &QObject::deleteLater);
             }

@@ -15,7 +15,6 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <future>
 #include <map>
 #include <thread>
@@ -227,80 +226,113 @@ TEST_F(AnaPencereTesti, KapanisCalisanIsciyiBekler) {
     EXPECT_TRUE(p->_sepet.empty());
 }
 
-// A writer that calls `yavas` before each file it writes.
+// A writer whose files take `sure` each; the one at `takilan` (0-based)
+// instead waits until `birak` is set.
 class YavasYazici : public YazmaIsi {
 public:
-    YavasYazici(std::vector<Is> isler, fs::path klasor, QObject* ust, std::function<void()> yavas)
-        : YazmaIsi(std::move(isler), std::move(klasor), ust), _yavas(std::move(yavas)) {}
+    YavasYazici(std::vector<Is> isler, fs::path klasor, QObject* ust,
+                std::chrono::milliseconds sure, int takilan, std::shared_future<void> birak)
+        : YazmaIsi(std::move(isler), std::move(klasor), ust),
+          _sure(sure),
+          _takilan(takilan),
+          _birak(std::move(birak)) {}
+
+    std::atomic<int> baslayan{0};
 
 protected:
     void dosya_yaz(std::string_view veri, const fs::path& klasor, const fs::path& taban) override {
-        _yavas();
+        using namespace std::chrono_literals;
+        if (baslayan++ == _takilan)
+            _birak.wait_for(20s);
+        else
+            std::this_thread::sleep_for(_sure);
         YazmaIsi::dosya_yaz(veri, klasor, taban);
     }
 
 private:
-    const std::function<void()> _yavas;
+    const std::chrono::milliseconds _sure;
+    const int _takilan;
+    const std::shared_future<void> _birak;
 };
 
-// Closing while the writer runs stops it after the file it is on. The close
-// waits for that file alone, and for a file that stalls only as long as for
-// any worker: the writer then finishes it on its own and stops. Every file
-// left is whole; the ones never begun are counted in the log.
-TEST_F(AnaPencereTesti, KapanisYaziciyiDosyaArasindaDurdurur) {
+// Closing while the writer runs: it keeps writing through the close's wait.
+// Files that fit in the wait are all written before the close ends; past the
+// wait the close goes on, and the writer stops after the file it is on,
+// which it still finishes whole, also when that file stalls. The files never
+// begun are counted in the log.
+TEST_F(AnaPencereTesti, KapanisYaziciyaBeklemeSuresiKadarYazdirir) {
     using namespace std::chrono_literals;
-    constexpr int ADET = 20;
-    const std::string veri(256 * 1024, 'x');
+    using Saat = std::chrono::steady_clock;
+    const std::string veri(64 * 1024, 'x');
     const auto icerik = [](const fs::path& k) {
         std::map<std::string, std::string> m;
         for (const auto& g : fs::directory_iterator(k))
             m[g.path().filename().string()] = test::dosya_baytlari(g.path());
         return m;
     };
-    for (const bool takilir : {false, true}) {
-        SCOPED_TRACE(takilir ? "the file in progress stalls" : "the file in progress is slow");
+    const struct {
+        const char* ad;
+        int adet;
+        int takilan;  // the file that stalls, or -1
+        bool hepsi;   // every file written before the close ends
+    } durumlar[] = {
+        {"twenty files of 50 ms", 20, -1, true},
+        {"two hundred files of 50 ms", 200, -1, false},
+        {"the second file stalls", 20, 1, false},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
         auto p = pencere_yap();
-        const fs::path cikti = klasor / (takilir ? "takilan" : "yavas");
+        const fs::path cikti = klasor / std::to_string(d.adet + d.takilan);
         fs::create_directories(cikti);
         std::vector<YazmaIsi::Is> isler;
-        for (int i = 0; i < ADET; ++i) isler.emplace_back(veri, "foto" + std::to_string(i));
+        for (int i = 0; i < d.adet; ++i) isler.emplace_back(veri, "foto" + std::to_string(i));
         std::promise<void> birak;
-        std::shared_future<void> birakildi = birak.get_future().share();
-        std::atomic<int> baslayan{0};
-        auto* yazan = new YavasYazici(isler, cikti, p.get(), [&, birakildi] {
-            // The second file is the one the close finds in progress.
-            if (baslayan++ == 1) {
-                if (takilir)
-                    birakildi.wait_for(20s);
-                else
-                    std::this_thread::sleep_for(300ms);
-            }
-        });
+        auto* yazan = new YavasYazici(std::move(isler), cikti, p.get(), 50ms, d.takilan,
+                                      birak.get_future().share());
         QPointer<YazmaIsi> izle(yazan);
         p->_toplu_is = yazan;
         yazan->start();
-        ASSERT_TRUE(bekle([&] { return baslayan.load() >= 2; }));
+        // Closed while the second file is being written.
+        ASSERT_TRUE(bekle([&] { return yazan->baslayan.load() >= 2; }));
         const auto once = satir_sayisi();
+        const auto bas = Saat::now();
         p->close();
+        const auto kapanis = Saat::now() - bas;
+        const std::size_t kapanista = icerik(cikti).size();
         EXPECT_FALSE(p->_toplu_is);
-        if (takilir) {
-            // The close gave up on the stalled file, which is not there yet.
-            EXPECT_EQ(icerik(cikti).size(), 1u);
+        if (d.hepsi) {
+            EXPECT_EQ(kapanista, static_cast<std::size_t>(d.adet));
+            EXPECT_TRUE(yazan->isFinished());
+        } else {
+            // The close waited its full time, no longer than that by much.
+            EXPECT_GE(kapanis, 4900ms);
+            EXPECT_LT(kapanis, 10s);
+            if (d.takilan < 0)
+                EXPECT_GE(kapanista, 20u) << "the writer did not go on during the wait";
+            else
+                EXPECT_EQ(kapanista, 1u);
             birak.set_value();
             ASSERT_TRUE(bekle([&] { return izle.isNull(); }, 10000));
         }
-        const int yazilan = baslayan.load();
-        EXPECT_LT(yazilan, ADET);
         const auto dosyalar = icerik(cikti);
-        EXPECT_EQ(dosyalar.size(), static_cast<std::size_t>(yazilan));
+        const int yazilan = static_cast<int>(dosyalar.size());
+        // After the wait only the file in progress was finished.
+        EXPECT_LE(dosyalar.size(), kapanista + 1);
         for (const auto& [ad, bayt] : dosyalar) EXPECT_EQ(bayt, veri) << ad;
         const auto satirlar = yeni_satirlar(once);
-        EXPECT_EQ(sayim(satirlar, "WARNING  vesikon.arayuz.toplu: toplu yazma durdu: " +
-                                      std::to_string(ADET - yazilan) + " dosya yazilmadi"),
-                  1);
+        if (d.hepsi) {
+            for (const auto& satir : satirlar)
+                EXPECT_EQ(satir.find("toplu yazma durdu"), std::string::npos) << satir;
+        } else {
+            EXPECT_LT(yazilan, d.adet);
+            EXPECT_EQ(sayim(satirlar, "WARNING  vesikon.arayuz.toplu: toplu yazma durdu: " +
+                                          std::to_string(d.adet - yazilan) + " dosya yazilmadi"),
+                      1);
+        }
         EXPECT_EQ(sayim(satirlar,
                         "INFO     vesikon.arayuz.toplu: toplu yazma: " + std::to_string(yazilan) +
-                            " / " + std::to_string(ADET) + " dosya"),
+                            " / " + std::to_string(d.adet) + " dosya"),
                   1);
     }
 }
