@@ -14,6 +14,26 @@
 
 namespace vesikon {
 
+namespace {
+
+// A side longer than the screens' area shrinks to it and starts where the
+// area does (a damaged file must not ask for a window of gigabytes); a side
+// that fits stays as stored, also partly off a screen.
+QRect ekranlara_sigdir(const QRect& alan, const QRect& ekranlar) {
+    QRect r = alan;
+    if (r.width() > ekranlar.width()) {
+        r.setLeft(ekranlar.left());
+        r.setWidth(ekranlar.width());
+    }
+    if (r.height() > ekranlar.height()) {
+        r.setTop(ekranlar.top());
+        r.setHeight(ekranlar.height());
+    }
+    return r;
+}
+
+}  // namespace
+
 AnaPencere::~AnaPencere() {
     // Only a window destroyed without being closed still has workers here;
     // a thread object must not die while its thread runs.
@@ -37,12 +57,13 @@ void AnaPencere::_geometri_yukle() {
         sayilar[i] = static_cast<int>(n);
     }
     const QRect alan(sayilar[0], sayilar[1], sayilar[2], sayilar[3]);
+    QRect ekranlar;
+    bool gorunur = false;
     for (const QScreen* ekran : QGuiApplication::screens()) {
-        if (ekran->availableGeometry().intersects(alan)) {
-            setGeometry(alan);
-            return;
-        }
+        ekranlar |= ekran->availableGeometry();
+        gorunur = gorunur || ekran->availableGeometry().intersects(alan);
     }
+    if (gorunur) setGeometry(ekranlara_sigdir(alan, ekranlar));
 }
 
 void AnaPencere::one_getir() {

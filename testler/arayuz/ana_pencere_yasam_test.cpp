@@ -112,17 +112,26 @@ TEST_F(AnaPencereTesti, BaglantilarVePencereler) {
     }
 }
 
+// Sizes stay within the screens' area and the window's minimum of 800 x 560.
 TEST_F(AnaPencereTesti, SaklananKonum) {
-    const QRect ekran = QGuiApplication::primaryScreen()->availableGeometry();
-    const int yari = ekran.right() - 450;
+    QRect alan;
+    for (const QScreen* ekran : QGuiApplication::screens()) alan |= ekran->availableGeometry();
+    ASSERT_GE(alan.width(), 800);
+    ASSERT_GE(alan.height(), 620);
+    const int x = alan.x(), y = alan.y() + 20, yari = alan.right() - 400;
     const struct {
         const char* ad;
         Json deger;
         std::optional<QRect> beklenen;
     } durumlar[] = {
-        {"on screen", Json::array({10, 20, 900, 600}), QRect(10, 20, 900, 600)},
-        {"half off", Json::array({yari, 20, 900, 600}), QRect(yari, 20, 900, 600)},
-        {"off every screen", Json::array({ekran.right() + 5000, 0, 900, 600}), std::nullopt},
+        {"on screen", Json::array({x, y, 800, 600}), QRect(x, y, 800, 600)},
+        {"half off", Json::array({yari, y, 800, 600}), QRect(yari, y, 800, 600)},
+        {"larger than the screens", Json::array({x, alan.y(), 100000, 100000}), alan},
+        {"too tall, half off", Json::array({yari, y, 800, 100000}),
+         QRect(yari, alan.y(), 800, alan.height())},
+        {"too wide, reaching from far off", Json::array({x - 50000, y, 100000, 600}),
+         QRect(x, y, alan.width(), 600)},
+        {"off every screen", Json::array({alan.right() + 5000, 0, 900, 600}), std::nullopt},
         {"three items", Json::array({10, 20, 900}), std::nullopt},
         {"five items", Json::array({10, 20, 900, 600, 1}), std::nullopt},
         {"a fraction", Json::array({10.5, 20, 900, 600}), std::nullopt},
@@ -133,10 +142,15 @@ TEST_F(AnaPencereTesti, SaklananKonum) {
         SCOPED_TRACE(d.ad);
         ayarlar::ata("pencere", d.deger);
         auto p = pencere_yap();
-        if (d.beklenen)
-            EXPECT_EQ(p->geometry(), *d.beklenen);
-        else
+        if (!d.beklenen) {
             EXPECT_EQ(p->size(), QSize(1100, 720));
+            continue;
+        }
+        EXPECT_EQ(p->geometry(), *d.beklenen);
+        // What the window took is what the close stores.
+        p->close();
+        const QRect& b = *d.beklenen;
+        EXPECT_EQ(ayarlar::al("pencere"), Json::array({b.x(), b.y(), b.width(), b.height()}));
     }
 }
 
