@@ -244,7 +244,7 @@ private:
     void _kuyruk_durumunu_sakla();
     void _kuyruktan_cikar(const QString& kod);
     QThread* _toplu_isi_bitir();
-    void _toplu_hazir(const std::vector<Hazir>& hazirlar);
+    void _toplu_hazir(std::vector<Hazir> hazirlar);
     std::vector<int> _toplu_sor(const std::vector<Hazir>& hazirlar, const Olcu& olcu);
     std::optional<std::filesystem::path> _klasor_sor();
     void _toplu_yazildi(int yazilan, int yazilamayan);

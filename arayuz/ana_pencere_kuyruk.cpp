@@ -138,9 +138,10 @@ void AnaPencere::hepsini_kaydet() {
             gunluk::korumali(
                 [ilerleme](int yapilan, int toplam) { ilerleme->ilerle(yapilan, toplam); }));
     connect(ilerleme, &QDialog::rejected, is, [is] { is->iptal(); });
-    connect(
-        is, &HazirlamaIsi::bitti, this,
-        gunluk::korumali([this](const std::vector<Hazir>& hazirlar) { _toplu_hazir(hazirlar); }));
+    connect(is, &HazirlamaIsi::bitti, this, gunluk::korumali([this](const HazirListesi& hazirlar) {
+                // Taken out of the handle, not copied: the bytes are held once.
+                _toplu_hazir(hazirlar ? std::move(*hazirlar) : std::vector<Hazir>());
+            }));
     ilerleme->open();
     is->start();
 }
@@ -156,7 +157,7 @@ QThread* AnaPencere::_toplu_isi_bitir() {
     return is;
 }
 
-void AnaPencere::_toplu_hazir(const std::vector<Hazir>& hazirlar) {
+void AnaPencere::_toplu_hazir(std::vector<Hazir> hazirlar) {
     if (_kapandi) return;
     auto* is = qobject_cast<HazirlamaIsi*>(_toplu_isi_bitir());
     if (!is) return;
@@ -177,12 +178,8 @@ void AnaPencere::_toplu_hazir(const std::vector<Hazir>& hazirlar) {
     const auto klasor = _klasor_sor();
     if (!klasor) return;
     _durum->setText(D("toplu.yaziliyor"));
-    std::vector<YazmaIsi::Is> isler;
-    for (const int i : yazilacak) {
-        const Hazir& h = hazirlar[static_cast<std::size_t>(i)];
-        isler.emplace_back(h.jpeg, cikti_adi(h.yol, olcu.kod));
-    }
-    auto* yazan = new YazmaIsi(std::move(isler), *klasor, this);
+    auto* yazan =
+        new YazmaIsi(yazma_isleri(std::move(hazirlar), yazilacak, olcu.kod), *klasor, this);
     _toplu_is = yazan;
     connect(yazan, &YazmaIsi::bitti, this, gunluk::korumali([this](int yazilan, int yazilamayan) {
                 _toplu_yazildi(yazilan, yazilamayan);

@@ -37,14 +37,16 @@ HazirlamaIsi::HazirlamaIsi(std::vector<KuyrukOgesi> kuyruk, Olcu olcu_, int dpi,
       _kuyruk(std::move(kuyruk)),
       _dpi(dpi),
       _algilayici_al(std::move(algilayici_al)) {
-    qRegisterMetaType<std::vector<Hazir>>();
+    qRegisterMetaType<HazirListesi>();
 }
 
 void HazirlamaIsi::run() {
     const auto& log = gunluk_();
     const int toplam = static_cast<int>(_kuyruk.size());
-    std::vector<Hazir> hazirlar;
+    // Null only when not even the empty list could be made.
+    HazirListesi hazirlar;
     try {
+        hazirlar = std::make_shared<std::vector<Hazir>>();
         for (int i = 0; i < toplam; ++i) {
             if (_iptal.load()) break;
             const KuyrukOgesi& oge = _kuyruk[static_cast<size_t>(i)];
@@ -52,14 +54,14 @@ void HazirlamaIsi::run() {
                 // Held to the end of the photo, whatever the owner does meanwhile.
                 const std::shared_ptr<YuzAlgilayici> algilayici = _algilayici_al();
                 if (!algilayici) throw GecersizDeger("yuz algilayici yok");
-                hazirlar.push_back(hazirla(oge, olcu, _dpi, *algilayici));
+                hazirlar->push_back(hazirla(oge, olcu, _dpi, *algilayici));
             } catch (const GoruntuHatasi& hata) {
-                hazirlar.push_back(Hazir{oge.yol, {}, {}, false, hata.kod()});
+                hazirlar->push_back(Hazir{oge.yol, {}, {}, false, hata.kod()});
             } catch (...) {
                 sessizce([&] {
                     log.error("toplu hazirlama: %s", gunluk::iz_ozeti(std::current_exception()));
                 });
-                hazirlar.push_back(Hazir{oge.yol, {}, {}, false, "beklenmeyen"});
+                hazirlar->push_back(Hazir{oge.yol, {}, {}, false, "beklenmeyen"});
             }
             emit ilerleme(i + 1, toplam);
         }
@@ -69,9 +71,8 @@ void HazirlamaIsi::run() {
         sessizce(
             [&] { log.error("toplu hazirlama: %s", gunluk::iz_ozeti(std::current_exception())); });
     }
-    sessizce([&] {
-        log.info("toplu hazirlama: %d / %d fotograf", static_cast<int>(hazirlar.size()), toplam);
-    });
+    const int hazir = hazirlar ? static_cast<int>(hazirlar->size()) : 0;
+    sessizce([&] { log.info("toplu hazirlama: %d / %d fotograf", hazir, toplam); });
     sessizce([&] { emit bitti(hazirlar); });
 }
 
@@ -88,7 +89,7 @@ void YazmaIsi::run() {
     const int toplam = static_cast<int>(_isler.size());
     int yazilan = 0;
     int baslanan = 0;
-    for (const auto& [veri, taban] : _isler) {
+    for (auto& [veri, taban] : _isler) {
         if (_dur.load()) break;
         ++baslanan;
         // A file that fails, for whatever reason, is one file not written;
@@ -102,11 +103,24 @@ void YazmaIsi::run() {
             sessizce(
                 [&] { log.error("toplu yazma: %s", gunluk::iz_ozeti(std::current_exception())); });
         }
+        // Held no longer than its file takes.
+        std::string().swap(veri);
     }
     if (baslanan < toplam)
         sessizce([&] { log.warning("toplu yazma durdu: %d dosya yazilmadi", toplam - baslanan); });
     sessizce([&] { log.info("toplu yazma: %d / %d dosya", yazilan, toplam); });
     sessizce([&] { emit bitti(yazilan, toplam - yazilan); });
+}
+
+std::vector<YazmaIsi::Is> yazma_isleri(std::vector<Hazir> hazirlar, const std::vector<int>& secilen,
+                                       const std::string& olcu_kodu) {
+    std::vector<YazmaIsi::Is> isler;
+    isler.reserve(secilen.size());
+    for (const int i : secilen) {
+        Hazir& h = hazirlar.at(static_cast<std::size_t>(i));
+        isler.emplace_back(std::move(h.jpeg), cikti_adi(h.yol, olcu_kodu));
+    }
+    return isler;
 }
 
 }  // namespace vesikon

@@ -8,6 +8,7 @@
 #include <QThread>
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,8 +20,13 @@
 
 namespace vesikon {
 
+// The results of one preparation, handed over whole: a queued signal copies
+// its argument, and a batch's JPEGs are too many to hold twice.
+using HazirListesi = std::shared_ptr<std::vector<Hazir>>;
+
 // Signals: ilerleme(done, total) after each photo handled, then bitti with
-// one result per photo handled, in queue order.
+// one result per photo handled, in queue order; the receiver owns them and
+// may take their bytes.
 class HazirlamaIsi : public QThread {
     Q_OBJECT
 
@@ -39,7 +45,7 @@ public:
 
 signals:
     void ilerleme(int yapilan, int toplam);
-    void bitti(const std::vector<vesikon::Hazir>& hazirlar);
+    void bitti(const vesikon::HazirListesi& hazirlar);
 
 protected:
     // Logs on "vesikon.arayuz.toplu"; no error leaves it.
@@ -53,7 +59,8 @@ private:
 };
 
 // Writes every job, never replacing a file, until asked to stop between two
-// files. Signal: bitti(written, not written), whatever happened to each file.
+// files; each job's bytes are freed once its file is done. Signal:
+// bitti(written, not written), whatever happened to each file.
 class YazmaIsi : public QThread {
     Q_OBJECT
 
@@ -79,11 +86,16 @@ protected:
                            const std::filesystem::path& taban);
 
 private:
-    const std::vector<Is> _isler;
+    std::vector<Is> _isler;
     const std::filesystem::path _klasor;
     std::atomic<bool> _dur{false};
 };
 
+// The writer's jobs for the chosen places, in their order: each photo's
+// bytes move from its result into its job, never copied.
+std::vector<YazmaIsi::Is> yazma_isleri(std::vector<Hazir> hazirlar, const std::vector<int>& secilen,
+                                       const std::string& olcu_kodu);
+
 }  // namespace vesikon
 
-Q_DECLARE_METATYPE(std::vector<vesikon::Hazir>)
+Q_DECLARE_METATYPE(vesikon::HazirListesi)

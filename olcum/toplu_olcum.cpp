@@ -2,11 +2,13 @@
 // timed per photo, against reading and detecting one of them, which no
 // batch can avoid. The target: "oran" (batch per photo / read and detect)
 // at most 1.25. Each repetition measures both back to back, so both see the
-// same load on the machine. A second measure, BM_TopluBellek, gives what a
-// long batch at the finest resolution holds in memory per photo.
+// same load on the machine. A second measure, BM_TopluBellek, gives what
+// saving all of a long batch at the finest resolution holds in memory.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -83,31 +85,80 @@ double sure(Islem islem) {
     return std::chrono::duration<double>(Saat::now() - bas).count();
 }
 
-struct TopluSonuc {
-    int hazir = 0;                 // photos prepared
-    std::size_t jpeg_bayt = 0;     // their JPEG bytes
-    std::size_t tutulan_bayt = 0;  // the room those bytes take
-};
+std::vector<vesikon::KuyrukOgesi> kuyruk(int adet) {
+    std::vector<vesikon::KuyrukOgesi> v;
+    for (int i = 0; i < adet; ++i) v.push_back({kopyalar()[i % KOPYA]});
+    return v;
+}
+
+vesikon::AlgilayiciAl algilayici_al() {
+    return [t = tutucu()] { return t->al(); };
+}
 
 // One whole preparer run, thread and all, over `adet` queue entries that
-// take the copies in turn.
-TopluSonuc toplu_hazirla(const vesikon::Olcu& olcu, int dpi, int adet) {
-    std::vector<vesikon::KuyrukOgesi> kuyruk;
-    for (int i = 0; i < adet; ++i) kuyruk.push_back({kopyalar()[i % KOPYA]});
-    vesikon::HazirlamaIsi isi(kuyruk, olcu, dpi, [t = tutucu()] { return t->al(); });
-    TopluSonuc sonuc;
+// take the copies in turn; the number of photos prepared.
+int toplu_hazirla(const vesikon::Olcu& olcu, int dpi, int adet) {
+    vesikon::HazirlamaIsi isi(kuyruk(adet), olcu, dpi, algilayici_al());
+    int hazir = 0;
     QObject::connect(
         &isi, &vesikon::HazirlamaIsi::bitti, &isi,
-        [&](const std::vector<vesikon::Hazir>& hazirlar) {
-            for (const auto& h : hazirlar) {
-                sonuc.hazir += h.sorun.empty();
-                sonuc.jpeg_bayt += h.jpeg.size();
-                sonuc.tutulan_bayt += h.jpeg.capacity();
-            }
+        [&](const vesikon::HazirListesi& hazirlar) {
+            for (const auto& h : *hazirlar) hazir += h.sorun.empty();
         },
         Qt::DirectConnection);
     isi.start();
     isi.wait();
+    return hazir;
+}
+
+// The results of a preparer reach the window through a queued signal, which
+// needs an event loop on this thread.
+void uygulama_kur() {
+    static int argc = 1;
+    static char ad[] = "vesikon_olcum";
+    static char* argv[] = {ad, nullptr};
+    if (!QCoreApplication::instance()) static QCoreApplication uygulama(argc, argv);
+}
+
+struct KayitSonuc {
+    int hazir = 0;              // photos prepared
+    int yazilan = 0;            // files written
+    std::size_t jpeg_bayt = 0;  // the bytes of the prepared photos
+};
+
+// Save-all as the window runs it, without its questions: the preparer over
+// `adet` entries, its results taken on this thread from its signal once its
+// thread has ended, every prepared photo made a job, and the writer writing
+// them into `klasor`.
+KayitSonuc hepsini_kaydet(const vesikon::Olcu& olcu, int dpi, int adet, const fs::path& klasor) {
+    uygulama_kur();
+    vesikon::HazirlamaIsi hazirlayan(kuyruk(adet), olcu, dpi, algilayici_al());
+    std::unique_ptr<vesikon::YazmaIsi> yazan;
+    KayitSonuc sonuc;
+    QEventLoop dongu;
+    QObject::connect(&hazirlayan, &vesikon::HazirlamaIsi::bitti, &dongu,
+                     [&](const vesikon::HazirListesi& liste) {
+                         hazirlayan.wait();
+                         std::vector<vesikon::Hazir> hazirlar = std::move(*liste);
+                         std::vector<int> secilen;
+                         for (std::size_t i = 0; i < hazirlar.size(); ++i) {
+                             if (!hazirlar[i].sorun.empty()) continue;
+                             secilen.push_back(static_cast<int>(i));
+                             sonuc.jpeg_bayt += hazirlar[i].jpeg.size();
+                         }
+                         sonuc.hazir = static_cast<int>(secilen.size());
+                         yazan = std::make_unique<vesikon::YazmaIsi>(
+                             vesikon::yazma_isleri(std::move(hazirlar), secilen, olcu.kod), klasor);
+                         QObject::connect(yazan.get(), &vesikon::YazmaIsi::bitti, &dongu,
+                                          [&](int yazilan, int) { sonuc.yazilan = yazilan; });
+                         QObject::connect(yazan.get(), &QThread::finished, &dongu,
+                                          &QEventLoop::quit);
+                         yazan->start();
+                     });
+    hazirlayan.start();
+    dongu.exec();
+    hazirlayan.wait();
+    if (yazan) yazan->wait();
     return sonuc;
 }
 
@@ -150,7 +201,7 @@ void BM_TopluHazirlama(benchmark::State& durum) {
     std::vector<double> oranlar, tekler;
     int hazir = 0;
     for (auto _ : durum) {
-        const double toplu = sure([&] { hazir = toplu_hazirla(*olcu, 300, KOPYA).hazir; }) / KOPYA;
+        const double toplu = sure([&] { hazir = toplu_hazirla(*olcu, 300, KOPYA); }) / KOPYA;
         // The read-and-detect baseline right after, as the median of three.
         std::vector<double> t;
         for (int i = 0; i < 3; ++i) t.push_back(sure(okuma_algilama));
@@ -166,30 +217,36 @@ void BM_TopluHazirlama(benchmark::State& durum) {
     durum.counters["hazir"] = hazir;
 }
 
-// Memory of a batch of 200 photos at 600 dpi: the peak growth of the process
-// over the run per photo ("bellek_foto_kb"), against the JPEG size of a
-// photo ("jpeg_foto_kb") and the room its kept bytes take ("tutulan_foto_kb").
-// Each photo's encoding is kept until written, so the growth per photo should
-// come near the JPEG size.
+// Memory of saving all of a batch of 400 photos at 600 dpi: the peak growth
+// of the process over the whole run, preparing, handing over and writing, as
+// a ratio to the bytes of the written photos ("oran"; target at most 1.3,
+// each photo's JPEG held once, with room for the one photo being prepared),
+// and per photo ("bellek_foto_kb", "jpeg_foto_kb").
 void BM_TopluBellek(benchmark::State& durum) {
-    constexpr int ADET = 200;
+    constexpr int ADET = 400;
     if (!tutucu() || !fs::exists(ORNEK)) return durum.SkipWithError("model ya da ornek yok");
     const auto olcu = olcu_bul("tr_biyometrik");
     if (!olcu) return durum.SkipWithError("sablon yok");
+    const fs::path klasor = vesikon::paket_koku() / "olcum_verisi" / "toplu_cikti";
     toplu_hazirla(*olcu, 600, 1);  // warms the file cache and the networks
-    TopluSonuc sonuc;
+    KayitSonuc sonuc;
     long buyume_kb = -1;
     for (auto _ : durum) {
+        fs::remove_all(klasor);
+        fs::create_directories(klasor);
         const bool tepe_var = tepeyi_sifirla();
         const long once_kb = durum_kb("VmRSS:");
-        sonuc = toplu_hazirla(*olcu, 600, ADET);
+        sonuc = hepsini_kaydet(*olcu, 600, ADET, klasor);
         if (tepe_var && once_kb >= 0) buyume_kb = durum_kb("VmHWM:") - once_kb;
     }
+    fs::remove_all(klasor);
     if (buyume_kb < 0) return durum.SkipWithError("tepe bellek olculemiyor");
+    if (sonuc.yazilan != ADET) return durum.SkipWithError("her fotograf yazilmadi");
     durum.counters["hazir"] = sonuc.hazir;
+    durum.counters["yazilan"] = sonuc.yazilan;
+    durum.counters["oran"] = double(buyume_kb) * 1024 / double(sonuc.jpeg_bayt);
     durum.counters["bellek_foto_kb"] = double(buyume_kb) / ADET;
     durum.counters["jpeg_foto_kb"] = double(sonuc.jpeg_bayt) / 1024 / ADET;
-    durum.counters["tutulan_foto_kb"] = double(sonuc.tutulan_bayt) / 1024 / ADET;
 }
 
 }  // namespace
@@ -201,5 +258,5 @@ BENCHMARK(BM_TopluHazirlama)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// Reported time: the whole batch of 200.
+// Reported time: the whole batch of 400.
 BENCHMARK(BM_TopluBellek)->Iterations(1)->Unit(benchmark::kSecond);

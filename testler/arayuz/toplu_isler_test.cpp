@@ -29,7 +29,8 @@ const fs::path ORNEKLER = VESIKON_ORNEKLER;
 // What one run reported, in the order it arrived on this thread.
 struct Rapor {
     std::vector<std::string> olaylar;  // "ilerleme 1/3", "bitti", "finished"
-    std::vector<Hazir> hazirlar;
+    HazirListesi liste;                // as it arrived
+    std::vector<Hazir> hazirlar;       // a copy of it
     std::pair<int, int> sayilar{-1, -1};
 };
 
@@ -44,11 +45,11 @@ Rapor calistir(Isci& isci) {
             r.olaylar.push_back("ilerleme " + std::to_string(yapilan) + "/" +
                                 std::to_string(toplam));
         });
-        QObject::connect(&isci, &HazirlamaIsi::bitti, &alici,
-                         [&](const std::vector<Hazir>& hazirlar) {
-                             r.olaylar.push_back("bitti");
-                             r.hazirlar = hazirlar;
-                         });
+        QObject::connect(&isci, &HazirlamaIsi::bitti, &alici, [&](const HazirListesi& hazirlar) {
+            r.olaylar.push_back("bitti");
+            r.liste = hazirlar;
+            r.hazirlar = *hazirlar;
+        });
     } else {
         QObject::connect(&isci, &YazmaIsi::bitti, &alici, [&](int yazilan, int yazilamayan) {
             r.olaylar.push_back("bitti");
@@ -243,6 +244,51 @@ TEST(HazirlamaIsi, KurulamayanAlgilayiciHerFotograftaDenenir) {
     for (const auto& s : satirlar)
         hata += s.find("ERROR    vesikon.arayuz.toplu: toplu hazirlama: ") != std::string::npos;
     EXPECT_EQ(hata, 2);
+}
+
+// A writer that notes where each file's bytes lie.
+class GorenYazici : public YazmaIsi {
+public:
+    using YazmaIsi::YazmaIsi;
+    std::vector<const char*> baytlar;
+
+protected:
+    void dosya_yaz(std::string_view veri, const fs::path& klasor, const fs::path& taban) override {
+        baytlar.push_back(veri.data());
+        YazmaIsi::dosya_yaz(veri, klasor, taban);
+    }
+};
+
+// A batch holds every photo's JPEG until it is written, so each is held once:
+// the bytes the writer gets are the very buffers the preparer made, handed
+// over its signal and into the jobs without a copy.
+TEST(HazirlamaIsi, BaytlarYaziciyaKopyalanmadanGecer) {
+    MODELLER_GEREKIR();
+    const Olcu& olcu = gercek_sablon("tr_biyometrik");
+    HazirlamaIsi isi({{ORNEKLER / "obama.jpg"}, {ORNEKLER / "yok.jpg"}, {ORNEKLER / "biden.jpg"}},
+                     olcu, 300, gercek_algilayici());
+    // Seen on the preparer's own thread as it hands them over.
+    std::vector<const char*> yapilan;
+    QObject::connect(
+        &isi, &HazirlamaIsi::bitti, &isi,
+        [&](const HazirListesi& h) {
+            for (const Hazir& x : *h) yapilan.push_back(x.jpeg.data());
+        },
+        Qt::DirectConnection);
+    const Rapor r = calistir(isi);
+    ASSERT_EQ(r.hazirlar.size(), 3u);
+    ASSERT_TRUE(r.hazirlar[1].jpeg.empty());
+    for (std::size_t i : {0u, 2u}) EXPECT_EQ(r.liste->at(i).jpeg.data(), yapilan[i]) << i;
+
+    std::vector<YazmaIsi::Is> isler = yazma_isleri(std::move(*r.liste), {2, 0}, olcu.kod);
+    EXPECT_EQ(isler,
+              (std::vector<YazmaIsi::Is>{{r.hazirlar[2].jpeg, "biden-vesikon-tr_biyometrik"},
+                                         {r.hazirlar[0].jpeg, "obama-vesikon-tr_biyometrik"}}));
+    const fs::path k = deneme_klasoru("tek_kopya");
+    GorenYazici yazici(std::move(isler), k);
+    EXPECT_EQ(calistir(yazici).sayilar, (std::pair{2, 0}));
+    EXPECT_EQ(yazici.baytlar, (std::vector<const char*>{yapilan[2], yapilan[0]}));
+    EXPECT_EQ(oku_bayt(k / "biden-vesikon-tr_biyometrik.jpg"), r.hazirlar[2].jpeg);
 }
 
 // Two queued photos of one name from two folders, written into the folder
