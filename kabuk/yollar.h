@@ -7,10 +7,13 @@
 
 namespace vesikon::yollar {
 
-// LOCALAPPDATA/Vesikon when the variable is set (and not empty), otherwise
-// ~/AppData/Local/Vesikon. Computed once, on first use; a later change of the
-// environment has no effect. Raises DosyaHatasi when neither the variable nor
-// a home folder is there.
+// LOCALAPPDATA/Vesikon when the variable is set (and not empty). Otherwise
+// the folder Vesikon in the XDG data home, XDG_DATA_HOME when it is an
+// absolute path or else ~/.local/share; but while that folder does not exist,
+// a ~/AppData/Local/Vesikon that earlier versions made keeps being used.
+// Computed once, on first use; a later change of the environment has no
+// effect. Raises DosyaHatasi when neither the variables nor a home folder
+// give a place.
 const std::filesystem::path& veri_dizini();
 // <data folder>/log, which holds vesikon.log and its rotated copies.
 const std::filesystem::path& gunluk_dizini();
@@ -20,9 +23,10 @@ const std::filesystem::path& cokme_dosyasi();
 const std::filesystem::path& ayarlar_dosyasi();
 
 namespace ic {
-// The data folder for the given LOCALAPPDATA and home folder values (either
-// may be null or empty); the cached paths above use the process's own.
-std::filesystem::path veri_dizini_hesapla(const char* yerel, const char* ev);
+// The data folder for the given LOCALAPPDATA, XDG_DATA_HOME and home folder
+// values (any may be null or empty); the cached paths above use the
+// process's own.
+std::filesystem::path veri_dizini_hesapla(const char* yerel, const char* xdg, const char* ev);
 }  // namespace ic
 
 }  // namespace vesikon::yollar

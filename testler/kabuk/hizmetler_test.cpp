@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QUrl>
 #include <cstdlib>
+#include <vector>
 
 #include "cekirdek/hatalar.h"
 #include "cekirdek/kok.h"
@@ -21,14 +22,44 @@
 namespace vesikon {
 namespace {
 
-TEST(VeriDizini, YerelUygulamaVerisiYaDaEvKlasoru) {
-    using yollar::ic::veri_dizini_hesapla;
-    EXPECT_EQ(veri_dizini_hesapla("/veri/AppData/Local", "/home/kisi"),
-              "/veri/AppData/Local/Vesikon");
-    EXPECT_EQ(veri_dizini_hesapla("/veri/yerel", nullptr), "/veri/yerel/Vesikon");
-    EXPECT_EQ(veri_dizini_hesapla(nullptr, "/home/kisi"), "/home/kisi/AppData/Local/Vesikon");
-    EXPECT_EQ(veri_dizini_hesapla("", "/home/kisi"), "/home/kisi/AppData/Local/Vesikon");
-    EXPECT_THROW(veri_dizini_hesapla(nullptr, nullptr), DosyaHatasi);
+// LOCALAPPDATA first; otherwise the XDG data home, except that a folder of an
+// earlier version under ~/AppData/Local is kept until the new one exists.
+TEST(VeriDizini, YerelUygulamaVerisiYaDaXdgVeriKlasoru) {
+    namespace fs = std::filesystem;
+    const auto ev = deneme::test_klasoru() / "ev";
+    const auto xdg = deneme::test_klasoru() / "xdg";
+    const auto eski = ev / "AppData" / "Local" / "Vesikon";
+    const auto yeni = ev / ".local" / "share" / "Vesikon";
+    const struct {
+        const char* ad;
+        const char* yerel;
+        const char* xdg;
+        bool ev_var;
+        std::vector<fs::path> var_olan;
+        fs::path beklenen;
+    } durumlar[] = {
+        {"yerel", "/veri/yerel", xdg.c_str(), true, {eski}, "/veri/yerel/Vesikon"},
+        {"yerel_evsiz", "/veri/yerel", nullptr, false, {}, "/veri/yerel/Vesikon"},
+        {"ev", nullptr, nullptr, true, {}, yeni},
+        {"bos_degiskenler", "", "", true, {}, yeni},
+        {"xdg", nullptr, xdg.c_str(), true, {}, xdg / "Vesikon"},
+        {"xdg_evsiz", nullptr, xdg.c_str(), false, {}, xdg / "Vesikon"},
+        {"xdg_goreli", nullptr, "goreli/veri", true, {}, yeni},
+        {"eski_klasor", nullptr, nullptr, true, {eski}, eski},
+        {"eski_klasor_xdg", nullptr, xdg.c_str(), true, {eski}, eski},
+        {"eski_ve_yeni", nullptr, nullptr, true, {eski, yeni}, yeni},
+        {"eski_ve_yeni_xdg", nullptr, xdg.c_str(), true, {eski, xdg / "Vesikon"}, xdg / "Vesikon"},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        fs::remove_all(ev);
+        fs::remove_all(xdg);
+        for (const auto& klasor : d.var_olan) fs::create_directories(klasor);
+        EXPECT_EQ(yollar::ic::veri_dizini_hesapla(d.yerel, d.xdg, d.ev_var ? ev.c_str() : nullptr),
+                  d.beklenen);
+    }
+    EXPECT_THROW(yollar::ic::veri_dizini_hesapla(nullptr, nullptr, nullptr), DosyaHatasi);
+    EXPECT_THROW(yollar::ic::veri_dizini_hesapla("", "goreli", ""), DosyaHatasi);
 
     // This process runs with LOCALAPPDATA set to its test folder.
     const auto veri = deneme::test_klasoru() / "Vesikon";
@@ -37,6 +68,28 @@ TEST(VeriDizini, YerelUygulamaVerisiYaDaEvKlasoru) {
     EXPECT_EQ(yollar::cokme_dosyasi(), veri / "cokme.log");
     EXPECT_EQ(yollar::ayarlar_dosyasi(), veri / "ayarlar.json");
     EXPECT_TRUE(std::filesystem::is_regular_file(veri / "log" / "vesikon.log"));
+}
+
+// A start without LOCALAPPDATA reads the XDG data home from its environment
+// and makes no Windows-shaped folder in the home folder.
+TEST(VeriDizini, YerelsizBaslangicXdgVeriKlasorunde) {
+    namespace fs = std::filesystem;
+    const auto ev = deneme::test_klasoru() / "ev_surec";
+    const auto xdg = deneme::test_klasoru() / "xdg_surec";
+    const struct {
+        std::string xdg;
+        fs::path veri;
+    } durumlar[] = {{"", ev / ".local" / "share" / "Vesikon"}, {xdg.string(), xdg / "Vesikon"}};
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.xdg);
+        fs::remove_all(ev);
+        fs::remove_all(xdg);
+        const auto sonuc = deneme::yardimci_calistir(
+            "normal", {}, {{"LOCALAPPDATA", ""}, {"XDG_DATA_HOME", d.xdg}, {"HOME", ev.string()}});
+        EXPECT_EQ(sonuc.kod, 0);
+        EXPECT_TRUE(fs::is_regular_file(d.veri / "log" / "vesikon.log"));
+        EXPECT_FALSE(fs::exists(ev / "AppData"));
+    }
 }
 
 TEST(Baglantilar, DileGoreSayfalar) {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -58,17 +59,19 @@ std::vector<std::string> gunluk_satirlari(const std::filesystem::path& dosya) {
 
 Sonuc yardimci_calistir(const std::string& senaryo, const std::filesystem::path& yerel,
                         const std::vector<std::pair<std::string, std::string>>& ortam) {
+    std::vector<std::pair<std::string, std::string>> yeni = ortam;
+    if (std::none_of(ortam.begin(), ortam.end(),
+                     [](const auto& d) { return d.first == "LOCALAPPDATA"; }))
+        yeni.emplace_back("LOCALAPPDATA", yerel.string());
     std::vector<std::string> degerler;
     const auto degisir = [&](const char* satir) {
-        if (std::strncmp(satir, "LOCALAPPDATA=", 13) == 0) return true;
-        for (const auto& [ad, _] : ortam)
+        for (const auto& [ad, _] : yeni)
             if (std::strncmp(satir, (ad + "=").c_str(), ad.size() + 1) == 0) return true;
         return false;
     };
     for (char** e = environ; *e; ++e)
         if (!degisir(*e)) degerler.emplace_back(*e);
-    degerler.push_back("LOCALAPPDATA=" + yerel.string());
-    for (const auto& [ad, deger] : ortam) degerler.push_back(ad + "=" + deger);
+    for (const auto& [ad, deger] : yeni) degerler.push_back(ad + "=" + deger);
     std::vector<char*> envp;
     for (auto& d : degerler) envp.push_back(d.data());
     envp.push_back(nullptr);
@@ -179,7 +182,11 @@ int yardimci_ana(const std::string& senaryo) {
         return 0;
     }
     if (senaryo == "normal") {
-        gunluk::kur().info("sorunsuz calisma");
+        try {
+            gunluk::kur().info("sorunsuz calisma");
+        } catch (const std::exception&) {
+            return 1;
+        }
         return 0;
     }
     if (senaryo == "istisna") {

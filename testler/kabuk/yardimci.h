@@ -28,7 +28,8 @@ struct Sonuc {
 };
 
 // Runs this test program as `<program> --yardimci <senaryo>` with LOCALAPPDATA
-// set to `yerel` and the further environment values given.
+// set to `yerel` (unless `ortam` names it) and the further environment values
+// given.
 Sonuc yardimci_calistir(const std::string& senaryo, const std::filesystem::path& yerel,
                         const std::vector<std::pair<std::string, std::string>>& ortam = {});
 
