@@ -1,8 +1,5 @@
 #include "kabuk/ayarlar.h"
 
-#include <QByteArray>
-#include <QSaveFile>
-#include <QString>
 #include <system_error>
 
 #include "cekirdek/hatalar.h"
@@ -52,24 +49,13 @@ std::string metin(const Json& deger) {
 }
 
 void yaz(const std::filesystem::path& dosya, const std::string& icerik) {
-    if (!veri_klasoru::ozel_olustur(dosya.parent_path()))
-        throw DosyaHatasi("ayar klasoru olusturulamadi");
-    // The new content goes to a file of its own beside the old one and takes
-    // its name only when complete, so a crash or a full disk midway leaves the
-    // old settings (and the user's own sizes) in place.
-    // Unbuffered: Qt 6.4's commit() does not notice a write that fails only
-    // when its buffer is flushed, and would put a cut-off file in place.
-    QSaveFile yeni(QString::fromStdString(dosya.string()));
-    if (!yeni.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw DosyaHatasi("ayar dosyasi acilamadi");
-    // The names of the user's own sizes are for the user alone; Qt would give
-    // the old file's permissions, or reading for everyone to a first file.
-    // Not checked: some file systems keep no permissions.
-    yeni.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const auto boyut = static_cast<qint64>(icerik.size());
-    if (yeni.write(icerik.data(), boyut) != boyut || !yeni.flush())
-        throw DosyaHatasi("ayar dosyasi yazilamadi");
-    if (!yeni.commit()) throw DosyaHatasi("ayar dosyasi yerine konamadi");
+    // The same folder the start accepted; it may have gone since, or been
+    // put back by someone else.
+    if (veri_klasoru::hazirla(dosya.parent_path())) throw DosyaHatasi("ayar klasoru kullanilamaz");
+    // Written whole beside the old file and renamed over it, so a crash or a
+    // full disk midway leaves the old settings (and the user's own sizes);
+    // the file is for the user alone, as the names of those sizes are.
+    veri_klasoru::yerine_yaz(dosya, icerik);
 }
 
 // Moves the unreadable file to "<name>.bozuk", replacing an older one. A
@@ -79,7 +65,7 @@ void sakla(const std::filesystem::path& dosya) {
     const auto durum = std::filesystem::symlink_status(dosya, hata);
     if (!std::filesystem::exists(durum) || std::filesystem::is_directory(durum)) return;
     auto yedek = dosya;
-    yedek += ".bozuk";
+    yedek += BOZUK_EKI;
     std::filesystem::rename(dosya, yedek, hata);
     if (hata) throw DosyaHatasi("okunamayan ayarlar saklanamadi");
     log().warning("okunamayan ayarlar dosyasi saklandi");

@@ -15,14 +15,19 @@ namespace vesikon::ayarlar {
 // "ozel_olculer". Their defaults are in ayarlar.cpp, beside the writer.
 extern const std::array<std::string_view, 6> ANAHTARLAR;
 
+// Added to the settings file's name for the unreadable file kept aside.
+inline constexpr std::string_view BOZUK_EKI = ".bozuk";
+
 // Resets every key to its default and takes the known keys from the file.
 // No file: silently defaults. A broken file: warning "ayarlar okunamadi: %s"
 // with the error's kind, and defaults for all keys.
 void yukle();
 
 // Writes all settings, replacing the file only once the new one is complete
-// on disk; a failed write leaves the old file as it was and logs the warning
-// "ayarlar yazilamadi: %s" with the error's kind. The caller is not told.
+// on disk; a link at its name is replaced itself, never written through. A
+// failed write, or a data folder that is not the user's alone, leaves the old
+// file as it was and logs the warning "ayarlar yazilamadi: %s" with the
+// error's kind. The caller is not told.
 // After a broken file was read, the first write moves that file to
 // "ayarlar.json.bozuk" (replacing an older one) and logs "okunamayan ayarlar
 // dosyasi saklandi"; it writes nothing while that move fails.

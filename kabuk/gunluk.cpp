@@ -30,9 +30,7 @@ namespace vesikon::gunluk {
 namespace {
 
 constexpr std::string_view KAYDEDICI = "vesikon";
-constexpr std::string_view DOSYA_ADI = "vesikon.log";
 constexpr long long MAX_BAYT = 1048576;
-constexpr int YEDEK_SAYISI = 3;
 
 // Holds an exclusive flock on a file for as long as it lives; a file that
 // is not there (-1) or cannot be locked guards nothing.
@@ -61,7 +59,7 @@ public:
     void ac(const std::filesystem::path& yol) {
         _yol = yol;
         auto kilit_yolu = yol;
-        kilit_yolu += ".kilit";
+        kilit_yolu += KILIT_EKI;
         // Without it the lines are still written; only the rotation of two
         // processes at once is then unguarded.
         _ortak_kilit = ::open(kilit_yolu.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -93,7 +91,8 @@ public:
 
 private:
     bool _yeniden_ac() {
-        const int yeni = ::open(_yol.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        const int yeni =
+            ::open(_yol.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (yeni < 0) return false;
         if (_fd >= 0) ::close(_fd);
         _fd = yeni;
@@ -106,7 +105,7 @@ private:
 
     bool _baska_dosya() const {
         struct stat durum {};
-        if (::stat(_yol.c_str(), &durum) != 0) return true;
+        if (::lstat(_yol.c_str(), &durum) != 0) return true;
         return _fd < 0 || durum.st_dev != _aygit || durum.st_ino != _dugum;
     }
 
@@ -278,12 +277,15 @@ const Kaydedici& kur() {
     const std::lock_guard kilit(kur_kilidi);
     if (kuruldu.load()) return program();
 
-    if (!veri_klasoru::ozel_olustur(yollar::gunluk_dizini()))
-        throw DosyaHatasi("gunluk klasoru olusturulamadi");
+    // Checked before anything is made or written in them: in a folder that
+    // someone else may write to, the files could be links to the user's own.
+    for (const auto& klasor : {yollar::veri_dizini(), yollar::gunluk_dizini()})
+        if (const auto sorun = veri_klasoru::hazirla(klasor))
+            throw veri_klasoru::KlasorReddedildi(klasor, *sorun);
     dosya().ac(yollar::gunluk_dizini() / DOSYA_ADI);
 
-    const int cokme =
-        ::open(yollar::cokme_dosyasi().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    const int cokme = ::open(yollar::cokme_dosyasi().c_str(),
+                             O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (cokme < 0) throw DosyaHatasi("cokme dosyasi acilamadi");
     ic::cokme_isleyicisi_kur(cokme);
 

@@ -17,6 +17,12 @@ namespace vesikon::gunluk {
 
 enum class Seviye { Debug, Info, Warning, Error, Critical };
 
+// The log file in the log folder; its rotated copies add ".1" (newest) to
+// ".3"; the file that adds KILIT_EKI lets one process at a time rotate.
+inline constexpr std::string_view DOSYA_ADI = "vesikon.log";
+inline constexpr int YEDEK_SAYISI = 3;
+inline constexpr std::string_view KILIT_EKI = ".kilit";
+
 namespace ic {
 std::string bicimle(const char* bicim, ...) __attribute__((format(printf, 1, 2)));
 }  // namespace ic
@@ -92,8 +98,10 @@ Kaydedici kaydedici(std::string_view modul);
 
 // Sets the log up once (folder, rotating file, crash file, the native crash
 // handler, the handler of uncaught errors) and gives the program logger. A
-// second call changes nothing. Raises DosyaHatasi when the folder or a file
-// cannot be made; nothing is set up then.
+// second call changes nothing. Raises veri_klasoru::KlasorReddedildi, before
+// anything is written, when the data folder or the log folder cannot be made
+// or is not the user's alone, and DosyaHatasi when a file cannot be opened;
+// nothing is set up then. No file is opened through a link.
 const Kaydedici& kur();
 
 // "<kind> [<file>:<line> <function> < ...]": what may be logged of an error.

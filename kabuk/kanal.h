@@ -1,10 +1,14 @@
-// What crosses the single-instance channel: shared by the second start that
-// sends and the main window that receives.
+// What the single-instance parts share: the lock file's name in the data
+// folder, and what crosses the channel from the second start that sends to
+// the main window that receives.
 #pragma once
 
 #include <QByteArray>
+#include <string_view>
 
 namespace vesikon::tek_ornek {
+
+inline constexpr std::string_view KILIT_DOSYASI = "calisiyor.lock";
 
 // The only message a second start sends: "come to the front".
 inline const QByteArray GOSTER = QByteArrayLiteral("goster");

@@ -5,24 +5,37 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <string_view>
+#include <random>
+#include <string>
 #include <system_error>
+#include <vector>
+
+#include "kabuk/ayarlar.h"
+#include "kabuk/gunluk.h"
+#include "kabuk/kanal.h"
+#include "kabuk/yollar.h"
 
 namespace vesikon::veri_klasoru {
 
 namespace {
 
-// What the program keeps in the data folder and in its log folder.
-constexpr std::string_view AYARLAR = "ayarlar.json";
-constexpr std::array<const char*, 4> DOSYALAR{"ayarlar.json", "ayarlar.json.bozuk",
-                                              "calisiyor.lock", "cokme.log"};
-constexpr const char* GUNLUK_KLASORU = "log";
-constexpr std::array<const char*, 5> GUNLUK_DOSYALARI{
-    "vesikon.log", "vesikon.log.1", "vesikon.log.2", "vesikon.log.3", "vesikon.log.kilit"};
-// Qt's save file puts six random letters after the target's name.
+// A replacement in progress is "<name>." and this many letters.
 constexpr size_t GECICI_HARF = 6;
+
+// What the program keeps in the data folder and in its log folder.
+std::vector<std::string> dosyalar() {
+    const std::string ayarlar = yollar::ayarlar_dosyasi().filename();
+    return {ayarlar, ayarlar + std::string(ayarlar::BOZUK_EKI),
+            std::string(tek_ornek::KILIT_DOSYASI), yollar::cokme_dosyasi().filename()};
+}
+
+std::vector<std::string> gunluk_dosyalari() {
+    const std::string ad(gunluk::DOSYA_ADI);
+    std::vector<std::string> adlar{ad, ad + std::string(gunluk::KILIT_EKI)};
+    for (int i = 1; i <= gunluk::YEDEK_SAYISI; ++i) adlar.push_back(ad + "." + std::to_string(i));
+    return adlar;
+}
 
 class Tanitici {
 public:
@@ -60,18 +73,40 @@ void daralt(int ust, const char* ad, bool klasor = false) {
     if (const int fd = ac_ve_daralt(ust, ad, klasor); fd >= 0) ::close(fd);
 }
 
-bool gecici_adi(std::string_view ad) {
-    if (ad.size() != AYARLAR.size() + 1 + GECICI_HARF || !ad.starts_with(AYARLAR) ||
-        ad[AYARLAR.size()] != '.')
+// "<hedef>." and six letters: a replacement of `hedef` in progress.
+bool gecici_adi(std::string_view ad, std::string_view hedef) {
+    if (ad.size() != hedef.size() + 1 + GECICI_HARF || !ad.starts_with(hedef) ||
+        ad[hedef.size()] != '.')
         return false;
-    for (const char c : ad.substr(AYARLAR.size() + 1))
+    for (const char c : ad.substr(hedef.size() + 1))
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
     return true;
 }
 
-// A settings write killed between Qt's writing and its renaming leaves its
+std::string gecici_ad(const std::filesystem::path& hedef) {
+    static constexpr std::string_view HARFLER =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    static thread_local std::mt19937 uretec(std::random_device{}());
+    std::uniform_int_distribution<size_t> sec(0, HARFLER.size() - 1);
+    std::string ad = hedef.native() + ".";
+    for (size_t i = 0; i < GECICI_HARF; ++i) ad += HARFLER[sec(uretec)];
+    return ad;
+}
+
+bool hepsini_yaz(int fd, std::string_view veri) {
+    while (!veri.empty()) {
+        const ssize_t n = ::write(fd, veri.data(), veri.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        veri.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// A settings write killed between its writing and its renaming leaves its
 // file under the temporary name.
 void gecicileri_sil(int klasor) {
+    const std::string ayarlar = yollar::ayarlar_dosyasi().filename();
     const int kopya = ::openat(klasor, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (kopya < 0) return;
     DIR* liste = ::fdopendir(kopya);
@@ -80,7 +115,7 @@ void gecicileri_sil(int klasor) {
         return;
     }
     while (const dirent* kayit = ::readdir(liste)) {
-        if (!gecici_adi(kayit->d_name)) continue;
+        if (!gecici_adi(kayit->d_name, ayarlar)) continue;
         struct stat durum {};
         if (::fstatat(klasor, kayit->d_name, &durum, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(durum.st_mode) && durum.st_uid == ::geteuid())
@@ -100,15 +135,57 @@ bool ozel_olustur(const std::filesystem::path& klasor) {
     return errno == EEXIST && std::filesystem::is_directory(klasor, hata);
 }
 
+std::optional<Sorun> hazirla(const std::filesystem::path& klasor, Erisim erisim) {
+    struct stat durum {};
+    if (::lstat(klasor.c_str(), &durum) != 0 &&
+        (errno != ENOENT || !ozel_olustur(klasor) || ::lstat(klasor.c_str(), &durum) != 0))
+        return Sorun::olusturulamadi;
+    if (S_ISLNK(durum.st_mode)) return Sorun::bag;
+    if (!S_ISDIR(durum.st_mode)) return Sorun::klasor_degil;
+    if (durum.st_uid != ::geteuid()) return Sorun::baskasinin;
+    // A group that is the user's own: with a group per user, as most Linux
+    // systems make, a mask of 002 makes every folder group-writable.
+    const bool acik = erisim == Erisim::kapali
+                          ? (durum.st_mode & 077) != 0
+                          : (durum.st_mode & S_IWOTH) != 0 ||
+                                ((durum.st_mode & S_IWGRP) != 0 && durum.st_gid != ::getegid());
+    if (acik) return Sorun::baskalarina_acik;
+    return std::nullopt;
+}
+
+void yerine_yaz(const std::filesystem::path& dosya, std::string_view icerik) {
+    struct stat durum {};
+    if (::lstat(dosya.c_str(), &durum) == 0 && S_ISREG(durum.st_mode) &&
+        ::faccessat(AT_FDCWD, dosya.c_str(), W_OK, AT_EACCESS) != 0)
+        throw DosyaHatasi("dosya yazilamaz");
+    std::string gecici;
+    int fd = -1;
+    for (int deneme = 0; fd < 0 && deneme < 100; ++deneme) {
+        gecici = gecici_ad(dosya);
+        fd = ::open(gecici.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) throw DosyaHatasi("gecici dosya acilamadi");
+    // The mask may only take permissions away; an older file's are not kept.
+    const bool yazildi = ::fchmod(fd, 0600) == 0 && hepsini_yaz(fd, icerik) && ::fsync(fd) == 0;
+    const bool kapandi = ::close(fd) == 0;
+    // rename() puts the new file in the name's place, a link there included.
+    if (!yazildi || !kapandi || ::rename(gecici.c_str(), dosya.c_str()) != 0) {
+        ::unlink(gecici.c_str());
+        throw DosyaHatasi("dosya yazilamadi");
+    }
+}
+
 void toparla(const std::filesystem::path& veri) {
     // Once the folder is the user's alone, nobody else can change its entries
     // between the checks below and what is done to them.
     const Tanitici klasor(ac_ve_daralt(AT_FDCWD, veri.c_str(), true));
     if (klasor.fd() < 0) return;
-    for (const char* ad : DOSYALAR) daralt(klasor.fd(), ad);
-    const Tanitici gunluk(ac_ve_daralt(klasor.fd(), GUNLUK_KLASORU, true));
+    for (const auto& ad : dosyalar()) daralt(klasor.fd(), ad.c_str());
+    const Tanitici gunluk(
+        ac_ve_daralt(klasor.fd(), yollar::gunluk_dizini().filename().c_str(), true));
     if (gunluk.fd() >= 0)
-        for (const char* ad : GUNLUK_DOSYALARI) daralt(gunluk.fd(), ad);
+        for (const auto& ad : gunluk_dosyalari()) daralt(gunluk.fd(), ad.c_str());
     gecicileri_sil(klasor.fd());
 }
 

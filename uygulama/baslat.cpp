@@ -49,8 +49,31 @@ void uygulama_kimligi_ata() {
 }
 
 void veri_dizini_olustur() {
-    if (!veri_klasoru::ozel_olustur(yollar::veri_dizini()))
-        throw DosyaHatasi("veri klasoru olusturulamadi");
+    if (const auto sorun = veri_klasoru::hazirla(yollar::veri_dizini()))
+        throw veri_klasoru::KlasorReddedildi(yollar::veri_dizini(), *sorun);
+}
+
+// The one thing said on the console: why the start ends before it has a log.
+void reddi_bildir(const veri_klasoru::KlasorReddedildi& red) {
+    const char* bicim = "";
+    switch (red.sorun()) {
+        case veri_klasoru::Sorun::olusturulamadi:
+            bicim = "%s cannot start: the folder %s cannot be created.\n";
+            break;
+        case veri_klasoru::Sorun::bag:
+            bicim = "%s cannot start: the folder %s is a link.\n";
+            break;
+        case veri_klasoru::Sorun::klasor_degil:
+            bicim = "%s cannot start: %s is not a folder.\n";
+            break;
+        case veri_klasoru::Sorun::baskasinin:
+            bicim = "%s cannot start: the folder %s belongs to another user.\n";
+            break;
+        case veri_klasoru::Sorun::baskalarina_acik:
+            bicim = "%s cannot start: other users may write to the folder %s.\n";
+            break;
+    }
+    std::fprintf(stderr, bicim, std::string(AD).c_str(), red.klasor().c_str());
 }
 
 int calis(int argc, char** argv, const gunluk::Kaydedici& log) {
@@ -117,6 +140,9 @@ int main(int argc, char** argv) {
     const gunluk::Kaydedici* log = nullptr;
     try {
         log = &gunluk::kur();
+    } catch (const veri_klasoru::KlasorReddedildi& red) {
+        reddi_bildir(red);
+        return 1;
     } catch (...) {
         return 1;
     }

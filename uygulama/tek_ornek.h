@@ -21,7 +21,6 @@ class Kaydedici;
 
 namespace vesikon::tek_ornek {
 
-inline constexpr std::string_view KILIT_DOSYASI = "calisiyor.lock";
 // How long a start waits for the lock, for the first instance to answer and
 // for the message to leave.
 inline constexpr int KILIT_BEKLEME_MS = 100;

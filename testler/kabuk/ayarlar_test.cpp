@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 #include "cekirdek/hatalar.h"
 #include "kabuk/yollar.h"
@@ -251,6 +252,34 @@ TEST_F(Ayarlar, TuhafDegerlerleCokmez) {
                       std::string::npos);
             EXPECT_EQ(deneme::oku(dosya()), VARSAYILAN_DOSYA);
         }
+    }
+}
+
+// A link at the settings file's name is replaced by the file itself: what it
+// points to, a file or nothing, is never written, and no temporary file stays.
+TEST_F(Ayarlar, BagUzerindenYazilmaz) {
+    namespace fs = std::filesystem;
+    const auto dis = deneme::test_klasoru() / "dis_ayar.txt";
+    const auto adlar = [] {
+        std::set<fs::path> adlar;
+        for (const auto& g : fs::directory_iterator(dosya().parent_path())) adlar.insert(g.path());
+        return adlar;
+    };
+    for (const bool hedef_var : {true, false}) {
+        SCOPED_TRACE(hedef_var ? "hedef var" : "bos bag");
+        fs::remove(dis);
+        if (hedef_var) deneme::yaz(dis, "kullanicinin dosyasi");
+        fs::create_symlink(dis, dosya());
+        const auto once = adlar();
+        ayarlar::kaydet();
+        EXPECT_FALSE(fs::is_symlink(dosya()));
+        EXPECT_EQ(deneme::oku(dosya()), VARSAYILAN_DOSYA);
+        if (hedef_var)
+            EXPECT_EQ(deneme::oku(dis), "kullanicinin dosyasi");
+        else
+            EXPECT_FALSE(fs::exists(fs::symlink_status(dis)));
+        EXPECT_EQ(adlar(), once);
+        fs::remove(dosya());
     }
 }
 

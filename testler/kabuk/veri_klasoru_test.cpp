@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -151,6 +153,118 @@ TEST(VeriKlasoru, GunlukKurulumuYalnizKullaniciya) {
     for (const auto& yol :
          {veri / "cokme.log", veri / "log" / "vesikon.log", veri / "log" / "vesikon.log.kilit"})
         EXPECT_EQ(izin(yol), 0600) << yol;
+}
+
+// Only a real folder of this user's own that nobody else may write to holds
+// the user's files; a missing one is made for the user alone. The group may
+// write only when it is the user's own.
+TEST(VeriKlasoru, HazirlaYalnizKullanicininKlasorunuKabulEder) {
+    using veri_klasoru::Erisim;
+    using veri_klasoru::Sorun;
+    const auto kok = temiz_klasor("hazirla");
+    klasor(kok / "gercek", 0700);
+    struct Durum {
+        const char* ad;
+        std::function<bool(const fs::path&)> kur;  // false: cannot be set up here
+        Erisim erisim;
+        std::optional<Sorun> sorun;
+    };
+    const auto kip = [](int k) {
+        return [k](const fs::path& y) {
+            klasor(y, k);
+            return true;
+        };
+    };
+    const auto grup = [](gid_t gid) {
+        return [gid](const fs::path& y) {
+            klasor(y, 0770);
+            return ::lchown(y.c_str(), ::geteuid(), gid) == 0 && ::chmod(y.c_str(), 0770) == 0 &&
+                   (gid == ::getegid() || ::geteuid() == 0);
+        };
+    };
+    const Durum durumlar[] = {
+        {"yok", [](const fs::path&) { return true; }, Erisim::yazilamaz, std::nullopt},
+        {"okunur", kip(0755), Erisim::yazilamaz, std::nullopt},
+        {"kendi_grubu_yazar", grup(::getegid()), Erisim::yazilamaz, std::nullopt},
+        {"baska_grup_yazar", grup(65534), Erisim::yazilamaz, Sorun::baskalarina_acik},
+        {"herkes_yazar", kip(0777), Erisim::yazilamaz, Sorun::baskalarina_acik},
+        {"yapiskan_herkes_yazar", kip(01777), Erisim::yazilamaz, Sorun::baskalarina_acik},
+        {"kapali_okunur", kip(0750), Erisim::kapali, Sorun::baskalarina_acik},
+        {"kapali", kip(0700), Erisim::kapali, std::nullopt},
+        {"bag",
+         [&](const fs::path& y) {
+             fs::create_directory_symlink(kok / "gercek", y);
+             return true;
+         },
+         Erisim::yazilamaz, Sorun::bag},
+        {"dosya",
+         [](const fs::path& y) {
+             dosya(y, 0600);
+             return true;
+         },
+         Erisim::yazilamaz, Sorun::klasor_degil},
+        {"baskasinin",
+         [](const fs::path& y) {
+             klasor(y, 0700);
+             return baskasina_ver(y);
+         },
+         Erisim::yazilamaz, Sorun::baskasinin},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const auto yol = kok / d.ad / "Vesikon";
+        fs::create_directories(yol.parent_path());
+        if (!d.kur(yol)) continue;
+        struct stat once {};
+        const bool vardi = ::lstat(yol.c_str(), &once) == 0;
+        EXPECT_EQ(veri_klasoru::hazirla(yol, d.erisim), d.sorun);
+        if (!vardi) {
+            EXPECT_EQ(izin(yol), 0700);
+        } else {
+            // A refused or accepted folder is left as it was.
+            struct stat sonra {};
+            ASSERT_EQ(::lstat(yol.c_str(), &sonra), 0);
+            EXPECT_EQ(sonra.st_mode, once.st_mode);
+        }
+    }
+    EXPECT_EQ(veri_klasoru::hazirla(kok / "dosya" / "Vesikon" / "alt"), Sorun::olusturulamadi);
+}
+
+// The log and the crash file are never opened through a link, even in a
+// folder of the user's own: the set-up fails and nothing is written where
+// the link points.
+TEST(VeriKlasoru, GunlukDosyalariBagdanYazilmaz) {
+    const struct {
+        const char* ad;
+        const char* yol;  // in the data folder
+        bool hedef_var;
+        int kod;
+    } durumlar[] = {
+        {"gunluk", "log/vesikon.log", true, 1},
+        {"gunluk_bos_bag", "log/vesikon.log", false, 1},
+        {"cokme", "cokme.log", true, 1},
+        {"cokme_bos_bag", "cokme.log", false, 1},
+        // Without its lock the log is still written, not the lock's link.
+        {"gunluk_kilidi", "log/vesikon.log.kilit", true, 0},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const auto yerel = temiz_klasor(std::string("bag_") + d.ad);
+        const auto veri = yerel / "Vesikon";
+        klasor(veri / "log", 0700);
+        ::chmod(veri.c_str(), 0700);
+        const auto hedef = yerel / "hedef.txt";
+        if (d.hedef_var) dosya(hedef, 0644);
+        fs::create_symlink(hedef, veri / d.yol);
+        const auto sonuc = deneme::yardimci_calistir("normal", yerel);
+        EXPECT_FALSE(sonuc.sinyalle);
+        EXPECT_EQ(sonuc.kod, d.kod);
+        EXPECT_TRUE(fs::is_symlink(veri / d.yol));
+        if (d.hedef_var)
+            EXPECT_EQ(deneme::oku(hedef), "icerik");
+        else
+            EXPECT_FALSE(fs::exists(fs::symlink_status(hedef)));
+    }
 }
 
 }  // namespace

@@ -221,11 +221,13 @@ int yardimci_ana(const std::string& senaryo) {
         gunluk::kur();
         ayarlar::kaydet();
         // The user made the file read-only. Root may write any file, so the
-        // child gives root up; the folder stays open to it, only the file is
-        // closed, and replacing the file by a new one would still succeed.
+        // child gives root up and the folder and the file become the child's
+        // own; only the file is closed, and replacing the file by a new one
+        // would still succeed.
         ::chmod(yollar::ayarlar_dosyasi().c_str(), 0444);
         if (::geteuid() == 0) {
-            ::chmod(yollar::veri_dizini().c_str(), 0777);
+            for (const auto& yol : {yollar::veri_dizini(), yollar::ayarlar_dosyasi()})
+                if (::chown(yol.c_str(), 65534, 65534) != 0) return 97;
             if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 98;
         }
         ayarlar::ata("dil", "tr");

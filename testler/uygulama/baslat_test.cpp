@@ -2,12 +2,17 @@
 #include "uygulama/baslat.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "testler/uygulama/calistirma.h"
 
@@ -130,6 +135,128 @@ TEST(Baslatma, GunlukKurulamazsaBirIleBiter) {
     }
     EXPECT_EQ(deneme::oku(calisma / "dosya"), "x");
 }
+
+// Everything under a folder as it stands: names, kinds, owners, permissions,
+// contents and where links point.
+std::vector<std::string> klasor_durumu(const fs::path& kok) {
+    std::vector<std::string> durum;
+    for (const auto& g : fs::recursive_directory_iterator(kok)) {
+        struct stat bilgi {};
+        ::lstat(g.path().c_str(), &bilgi);
+        std::string satir = g.path().string() + " " + std::to_string(bilgi.st_mode) + " " +
+                            std::to_string(bilgi.st_uid) + " ";
+        if (g.is_symlink())
+            satir += fs::read_symlink(g.path()).string();
+        else if (g.is_regular_file())
+            satir += deneme::oku(g.path());
+        durum.push_back(satir);
+    }
+    std::sort(durum.begin(), durum.end());
+    return durum;
+}
+
+struct ReddedilenKlasor {
+    const char* ad;
+    // Sets up the data folder `veri`, with links into `kurban`, the user's
+    // own files; false when only root could (the folder of another user).
+    std::function<bool(const fs::path& veri, const fs::path& kurban)> kur;
+    const char* klasor;  // the refused folder, under the data folder
+    const char* neden;   // the console's sentence, with %s for the folder
+    friend void PrintTo(const ReddedilenKlasor& d, std::ostream* os) { *os << d.ad; }
+};
+
+// A data folder prepared by someone else: its settings and log are links to
+// the victim's own files.
+void tuzak_kur(const fs::path& veri, const fs::path& kurban) {
+    fs::create_directories(veri / "log");
+    fs::create_symlink(kurban / "config", veri / "ayarlar.json");
+    fs::create_symlink(kurban / "notlar", veri / "log" / "vesikon.log");
+    fs::create_symlink(kurban / "cokme", veri / "cokme.log");
+}
+
+bool baskasina_ver(const fs::path& veri) {
+    if (::geteuid() != 0) return false;
+    for (const auto& g : fs::recursive_directory_iterator(veri))
+        if (::lchown(g.path().c_str(), 65534, 65534) != 0) return false;
+    return ::lchown(veri.c_str(), 65534, 65534) == 0;
+}
+
+const ReddedilenKlasor REDDEDILEN_KLASORLER[] = {
+    {"herkese_acik",
+     [](const fs::path& veri, const fs::path& kurban) {
+         tuzak_kur(veri, kurban);
+         fs::permissions(veri, fs::perms::all);
+         fs::permissions(veri / "log", fs::perms::all);
+         return true;
+     },
+     "", "Vesikon cannot start: other users may write to the folder %s.\n"},
+    {"baskasinin",
+     [](const fs::path& veri, const fs::path& kurban) {
+         tuzak_kur(veri, kurban);
+         return baskasina_ver(veri);
+     },
+     "", "Vesikon cannot start: the folder %s belongs to another user.\n"},
+    {"bag",
+     [](const fs::path& veri, const fs::path& kurban) {
+         fs::create_directory_symlink(kurban, veri);
+         return true;
+     },
+     "", "Vesikon cannot start: the folder %s is a link.\n"},
+    {"log_herkese_acik",
+     [](const fs::path& veri, const fs::path& kurban) {
+         tuzak_kur(veri, kurban);
+         fs::permissions(veri, fs::perms::owner_all);
+         fs::permissions(veri / "log", fs::perms::all);
+         return true;
+     },
+     "log", "Vesikon cannot start: other users may write to the folder %s.\n"},
+    {"log_bag",
+     [](const fs::path& veri, const fs::path& kurban) {
+         fs::create_directories(veri);
+         fs::permissions(veri, fs::perms::owner_all);
+         fs::create_directory_symlink(kurban, veri / "log");
+         return true;
+     },
+     "log", "Vesikon cannot start: the folder %s is a link.\n"},
+};
+
+class ReddedilenVeriKlasoru : public testing::TestWithParam<ReddedilenKlasor> {};
+
+// A data folder or log folder that is a link, another user's, or one that
+// others may write to is never used: the start, and the self-test too, ends
+// with 1 before it makes or writes anything there, and says why on the
+// console. The victim's files behind the links stay as they were.
+TEST_P(ReddedilenVeriKlasoru, BirIleBiterVeHicbirSeyeDokunmaz) {
+    const fs::path calisma = deneme::calisma_klasoru(std::string("reddedilen_") + GetParam().ad);
+    const fs::path yerel = calisma / "ortak";
+    const fs::path veri = yerel / "Vesikon";
+    const fs::path kurban = calisma / "kurban";
+    fs::create_directories(yerel);
+    fs::create_directories(kurban);
+    fs::permissions(kurban, fs::perms::owner_all);
+    deneme::yaz(kurban / "config", "kurbanin ayari");
+    deneme::yaz(kurban / "notlar", "kurbanin notlari");
+    if (!GetParam().kur(veri, kurban)) GTEST_SKIP() << "needs root";
+    const auto once = klasor_durumu(calisma);
+
+    char beklenen[4096];
+    std::snprintf(beklenen, sizeof beklenen, GetParam().neden,
+                  (GetParam().klasor[0] ? veri / GetParam().klasor : veri).c_str());
+    for (const QStringList& argumanlar :
+         {QStringList{}, QStringList{"--oz-denetim", deneme::q(calisma / "od")}}) {
+        SCOPED_TRACE(argumanlar.join(' ').toStdString());
+        auto surec =
+            deneme::baslat(yerel, argumanlar, deneme::program(), QProcess::SeparateChannels);
+        const auto bitis = deneme::bekle(*surec, 20000);
+        ASSERT_TRUE(bitis.bitti);
+        EXPECT_EQ(bitis.kod, 1);
+        EXPECT_EQ(surec->readAllStandardError().toStdString(), beklenen);
+        EXPECT_EQ(klasor_durumu(calisma), once);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, ReddedilenVeriKlasoru, testing::ValuesIn(REDDEDILEN_KLASORLER),
+                         [](const auto& bilgi) { return std::string(bilgi.param.ad); });
 
 struct BozukBaslangic {
     const char* ad;

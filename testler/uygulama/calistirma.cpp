@@ -60,23 +60,19 @@ void SurecSilici::operator()(QProcess* surec) const {
     delete surec;
 }
 
-namespace {
 Surec baslat(const fs::path& yerel, const QStringList& argumanlar, const fs::path& prog,
              QProcess::ProcessChannelMode kanallar) {
     Surec surec(new QProcess);
+    // The path's own bytes, which need not be UTF-8: Qt keeps what it reads
+    // from the environment as bytes.
+    const OrtamDegiskeni yerel_degiskeni("LOCALAPPDATA", yerel.c_str());
     auto ortam = QProcessEnvironment::systemEnvironment();
     ortam.insert("QT_QPA_PLATFORM", "offscreen");
-    ortam.insert("LOCALAPPDATA", q(yerel));
     surec->setProcessEnvironment(ortam);
     surec->setProcessChannelMode(kanallar);
     surec->start(q(prog), argumanlar);
     surec->waitForStarted();
     return surec;
-}
-}  // namespace
-
-Surec baslat(const fs::path& yerel, const QStringList& argumanlar, const fs::path& prog) {
-    return baslat(yerel, argumanlar, prog, QProcess::ForwardedErrorChannel);
 }
 
 Bitis bekle(QProcess& surec, int sure_ms) {

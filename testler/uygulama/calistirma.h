@@ -39,9 +39,10 @@ struct SurecSilici {
     void operator()(QProcess* surec) const;
 };
 using Surec = std::unique_ptr<QProcess, SurecSilici>;
-// Its error output goes to the test's own.
+// Its error output goes to this program's own unless `kanallar` says otherwise.
 Surec baslat(const std::filesystem::path& yerel, const QStringList& argumanlar,
-             const std::filesystem::path& prog = program());
+             const std::filesystem::path& prog = program(),
+             QProcess::ProcessChannelMode kanallar = QProcess::ForwardedErrorChannel);
 
 struct Bitis {
     bool bitti = false;  // false: still running after the time allowed, and killed
