@@ -1,6 +1,9 @@
 // The command that shows the log folder in the file manager.
 #pragma once
 
+#include <QUrl>
+#include <filesystem>
+
 namespace vesikon {
 
 // Creates the log folder (with the data folder) when it is missing and asks
@@ -8,5 +11,12 @@ namespace vesikon {
 // created or the desktop refuses; callers are menu commands and buttons,
 // whose guard logs it.
 void log_klasoru_ac();
+
+namespace ic {
+// The folder's file URL of its own bytes: a path that is not UTF-8 goes
+// percent-encoded, which the desktop reads back as those bytes, never as
+// text that replaced what did not decode.
+QUrl dosya_adresi(const std::filesystem::path& klasor);
+}  // namespace ic
 
 }  // namespace vesikon

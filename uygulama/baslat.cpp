@@ -1,12 +1,11 @@
 #include "uygulama/baslat.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QLibrary>
 #include <QLocalServer>
 #include <QLocale>
-#include <QLockFile>
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -53,27 +52,22 @@ void veri_dizini_olustur() {
         throw veri_klasoru::KlasorReddedildi(yollar::veri_dizini(), *sorun);
 }
 
-// The one thing said on the console: why the start ends before it has a log.
-void reddi_bildir(const veri_klasoru::KlasorReddedildi& red) {
-    const char* bicim = "";
-    switch (red.sorun()) {
+// What the console says when the start ends before it has a log: the
+// program's name and the folder fill in the blanks.
+const char* red_bicimi(veri_klasoru::Sorun sorun) {
+    switch (sorun) {
         case veri_klasoru::Sorun::olusturulamadi:
-            bicim = "%s cannot start: the folder %s cannot be created.\n";
-            break;
+            return "%s cannot start: the folder %s cannot be created.\n";
         case veri_klasoru::Sorun::bag:
-            bicim = "%s cannot start: the folder %s is a link.\n";
-            break;
+            return "%s cannot start: the folder %s is a link.\n";
         case veri_klasoru::Sorun::klasor_degil:
-            bicim = "%s cannot start: %s is not a folder.\n";
-            break;
+            return "%s cannot start: %s is not a folder.\n";
         case veri_klasoru::Sorun::baskasinin:
-            bicim = "%s cannot start: the folder %s belongs to another user.\n";
-            break;
+            return "%s cannot start: the folder %s belongs to another user.\n";
         case veri_klasoru::Sorun::baskalarina_acik:
-            bicim = "%s cannot start: other users may write to the folder %s.\n";
             break;
     }
-    std::fprintf(stderr, bicim, std::string(AD).c_str(), red.klasor().c_str());
+    return "%s cannot start: other users may write to the folder %s.\n";
 }
 
 int calis(int argc, char** argv, const gunluk::Kaydedici& log) {
@@ -98,11 +92,17 @@ int calis(int argc, char** argv, const gunluk::Kaydedici& log) {
 
     veri_dizini_olustur();
     const QString kanal_adi = tek_ornek::kanal_adresi(yollar::veri_dizini());
-    QLockFile kilit(QFile::decodeName(
-        QByteArray::fromStdString((yollar::veri_dizini() / tek_ornek::KILIT_DOSYASI).string())));
-    if (!kilit.tryLock(tek_ornek::KILIT_BEKLEME_MS)) {
-        tek_ornek::_ikinci_ornek_cikisi(kanal_adi, log);
-        return 0;
+    tek_ornek::Kilit kilit(yollar::veri_dizini() / tek_ornek::KILIT_DOSYASI);
+    switch (kilit.al(tek_ornek::KILIT_BEKLEME_MS)) {
+        case tek_ornek::Kilit::Durum::alindi:
+            break;
+        case tek_ornek::Kilit::Durum::baskasinda:
+            tek_ornek::_ikinci_ornek_cikisi(kanal_adi, log);
+            return 0;
+        case tek_ornek::Kilit::Durum::alinamadi:
+            // Not another instance: a second start's way out would hide it.
+            log.error("kilit alinamadi: %s", kilit.neden());
+            return 1;
     }
     // Only with the lock: for a second start, a temporary file there may be
     // the running instance's settings write in progress.
@@ -141,7 +141,8 @@ int main(int argc, char** argv) {
     try {
         log = &gunluk::kur();
     } catch (const veri_klasoru::KlasorReddedildi& red) {
-        reddi_bildir(red);
+        std::fprintf(stderr, red_bicimi(red.sorun()), std::string(AD).c_str(),
+                     red.klasor().c_str());
         return 1;
     } catch (...) {
         return 1;

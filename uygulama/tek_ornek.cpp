@@ -1,5 +1,10 @@
 #include "uygulama/tek_ornek.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -7,31 +12,71 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-
-#ifndef Q_OS_WIN
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <QThread>
 #include <cerrno>
-#endif
+#include <cstring>
 
 #include "kabuk/gunluk.h"
+#include "kabuk/veri_klasoru.h"
 
 namespace vesikon::tek_ornek {
 
-#ifndef Q_OS_WIN
 namespace {
+
+#ifndef Q_OS_WIN
 // A socket's address holds 107 bytes, and Qt needs a few of them while it
 // makes a socket open to this user only.
 constexpr qsizetype ADRES_AZAMI = 100;
-}  // namespace
 #endif
 
+constexpr int KILIT_ADIMI_MS = 10;
+
+std::string_view hata_adi(int hata) {
+    const char* ad = ::strerrorname_np(hata);
+    return ad ? ad : "bilinmeyen";
+}
+
+}  // namespace
+
+Kilit::~Kilit() {
+    if (_fd >= 0) ::close(_fd);
+}
+
+Kilit::Durum Kilit::al(int bekleme_ms) {
+    if (_fd < 0) {
+        const int fd =
+            ::open(_dosya.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            _neden = hata_adi(errno);
+            return Durum::alinamadi;
+        }
+        struct stat durum {};
+        if (::fstat(fd, &durum) != 0 || !S_ISREG(durum.st_mode)) {
+            ::close(fd);
+            _neden = "duzenli dosya degil";
+            return Durum::alinamadi;
+        }
+        _fd = fd;
+    }
+    const QDeadlineTimer son(bekleme_ms);
+    for (;;) {
+        if (::flock(_fd, LOCK_EX | LOCK_NB) == 0) return Durum::alindi;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) {
+            _neden = hata_adi(errno);
+            return Durum::alinamadi;
+        }
+        if (son.hasExpired()) return Durum::baskasinda;
+        QThread::msleep(KILIT_ADIMI_MS);
+    }
+}
+
 QString _kanal_adi(const std::filesystem::path& dizin) {
-    const QString yol = QString::fromStdString(dizin.lexically_normal().string());
-    const QString metin = yol.size() > 1 && yol.endsWith(QLatin1Char('/')) ? yol.chopped(1) : yol;
-    const QByteArray ozet =
-        QCryptographicHash::hash(metin.toLower().toUtf8(), QCryptographicHash::Sha256).toHex();
+    std::string yol = dizin.lexically_normal().native();
+    if (yol.size() > 1 && yol.back() == '/') yol.pop_back();
+    const QByteArray bayt = QByteArray::fromStdString(yol);
+    const QByteArray metin = bayt.isValidUtf8() ? QString::fromUtf8(bayt).toLower().toUtf8() : bayt;
+    const QByteArray ozet = QCryptographicHash::hash(metin, QCryptographicHash::Sha256).toHex();
     return QStringLiteral("Vesikon-") + QString::fromLatin1(ozet.left(16));
 }
 
@@ -60,16 +105,22 @@ std::optional<std::string_view> kanal_yeri_sorunu(const QString& adres) {
     Q_UNUSED(adres);
     return std::nullopt;
 #else
-    const QByteArray klasor = QFile::encodeName(QFileInfo(adres).path());
-    if (::mkdir(klasor.constData(), 0700) != 0 && errno != EEXIST)
-        return "kanal klasoru olusturulamadi";
-    // lstat: a link is refused, not followed.
-    struct stat durum {};
-    if (::lstat(klasor.constData(), &durum) != 0) return "kanal klasoru olusturulamadi";
-    if (!S_ISDIR(durum.st_mode)) return "kanal klasoru reddedildi: klasor degil";
-    if (durum.st_uid != ::geteuid()) return "kanal klasoru reddedildi: sahibi baska kullanici";
-    if ((durum.st_mode & 077) != 0) return "kanal klasoru reddedildi: baskalarina acik";
-    return std::nullopt;
+    const auto klasor =
+        std::filesystem::path(QFile::encodeName(QFileInfo(adres).path()).toStdString());
+    const auto sorun = veri_klasoru::hazirla(klasor, veri_klasoru::Erisim::kapali);
+    if (!sorun) return std::nullopt;
+    switch (*sorun) {
+        case veri_klasoru::Sorun::olusturulamadi:
+            return "kanal klasoru olusturulamadi";
+        case veri_klasoru::Sorun::bag:
+        case veri_klasoru::Sorun::klasor_degil:
+            return "kanal klasoru reddedildi: klasor degil";
+        case veri_klasoru::Sorun::baskasinin:
+            return "kanal klasoru reddedildi: sahibi baska kullanici";
+        case veri_klasoru::Sorun::baskalarina_acik:
+            break;
+    }
+    return "kanal klasoru reddedildi: baskalarina acik";
 #endif
 }
 

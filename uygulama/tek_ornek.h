@@ -28,8 +28,37 @@ inline constexpr int BAGLANMA_BEKLEME_MS = 1000;
 inline constexpr int YAZMA_SURESI_MS = 2000;
 inline constexpr int YAZMA_ADIMI_MS = 100;
 
+// The lock that makes a start the first instance: an exclusive lock on the
+// file, held while the object lives. The system lets go of it when the
+// process ends, so a file left by a process that is gone holds nobody back.
+// The file is opened by the bytes of its path and never through a link.
+class Kilit {
+public:
+    enum class Durum { alindi, baskasinda, alinamadi };
+
+    explicit Kilit(std::filesystem::path dosya) : _dosya(std::move(dosya)) {}
+    ~Kilit();
+    Kilit(const Kilit&) = delete;
+    Kilit& operator=(const Kilit&) = delete;
+
+    // Tries for at most `bekleme_ms`: `baskasinda` only when another process
+    // holds the lock all that time; `alinamadi` when the file cannot be
+    // opened or locked at all.
+    Durum al(int bekleme_ms);
+    // Why the lock could not be taken, for the log: the system's error name
+    // (such as "EACCES"), or "duzenli dosya degil".
+    std::string_view neden() const { return _neden; }
+
+private:
+    std::filesystem::path _dosya;
+    int _fd = -1;
+    std::string_view _neden;
+};
+
 // "Vesikon-" and the first 16 lower-case hex digits of the SHA-256 of the
 // lower-cased folder path: folders that differ only in letter case share it.
+// A path that is not UTF-8 has no letter case: its bytes are hashed as they
+// are, so two such folders never share a name.
 QString _kanal_adi(const std::filesystem::path& dizin);
 
 // Where the channel of a data folder listens: on Windows the named pipe of the
@@ -42,8 +71,8 @@ QString kanal_adresi(const std::filesystem::path& dizin);
 // Why the folder of the socket at `adres` must not be used, as a log line;
 // nothing when it may. A missing folder is made, for this user alone. One
 // that is there must be a real folder (not a link) owned by this user with no
-// access for anyone else: otherwise another user could take the name first
-// or be handed the request.
+// access for anyone else (veri_klasoru::hazirla): otherwise another user
+// could take the name first or be handed the request.
 std::optional<std::string_view> kanal_yeri_sorunu(const QString& adres);
 
 // Sends `mesaj` to the first instance listening at `ad`; true when every byte

@@ -172,6 +172,17 @@ TEST(LogKlasoru, SilinmisKlasoruYenidenKurarVeAcar) {
     EXPECT_TRUE(satirlar[0].ends_with("vesikon: klasor yeniden kuruldu"));
 }
 
+// The desktop is handed the folder's own bytes, also when they are not UTF-8.
+TEST(LogKlasoru, AdresKlasorunBaytlariniTasir) {
+    EXPECT_EQ(ic::dosya_adresi("/tmp/latin_\xe7\xfc/Vesikon/log").toEncoded(),
+              "file:///tmp/latin_%E7%FC/Vesikon/log");
+    for (const char* yol : {"/home/kişi/.local/share/Vesikon/log", "/tmp/a b%20c/log"}) {
+        SCOPED_TRACE(yol);
+        EXPECT_EQ(ic::dosya_adresi(yol), QUrl::fromLocalFile(QString::fromUtf8(yol)));
+        EXPECT_EQ(ic::dosya_adresi(yol).toLocalFile().toStdString(), yol);
+    }
+}
+
 }  // namespace
 }  // namespace vesikon
 

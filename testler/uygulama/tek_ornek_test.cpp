@@ -32,6 +32,14 @@ TEST(KanalAdi, KlasorunKucukHarfliYolununOzeti) {
           "/home/kullanici/AppData/Local/Vesikon/"})
         EXPECT_EQ(tek_ornek::_kanal_adi(yol), beklenen) << yol;
     EXPECT_NE(tek_ornek::_kanal_adi("/home/baska/AppData/Local/Vesikon"), beklenen);
+
+    // Bytes that are not UTF-8 are hashed as they are:
+    // sha256("/tmp/latin_\xe7\xfc/Vesikon") begins with 7e546b7a802a33ef.
+    EXPECT_EQ(tek_ornek::_kanal_adi("/tmp/latin_\xe7\xfc/Vesikon"), "Vesikon-7e546b7a802a33ef");
+    EXPECT_NE(tek_ornek::_kanal_adi("/tmp/latin_\xe8\xfd/Vesikon"),
+              tek_ornek::_kanal_adi("/tmp/latin_\xe7\xfc/Vesikon"));
+    EXPECT_NE(tek_ornek::_kanal_adi("/tmp/LATIN_\xe7\xfc/Vesikon"),
+              tek_ornek::_kanal_adi("/tmp/latin_\xe7\xfc/Vesikon"));
 }
 
 // Never a bare name, which would put the socket in the shared temporary
@@ -156,10 +164,48 @@ TEST(IkinciAcilis, OlenProgramdanKalanKilitDevralinir) {
     EXPECT_TRUE(deneme::gunlukte_bekle(yerel, "ikinci acilis: pencere one getirildi"));
 }
 
+// A lock file that cannot be opened or locked at all is no running instance:
+// the start ends with 1, logs why, and hands nothing over; what a link there
+// points to is not touched.
+TEST(IkinciAcilis, AlinamayanKilitCalisanProgramSayilmaz) {
+    const struct {
+        const char* ad;
+        std::function<void(const fs::path& kilit)> kur;
+        const char* neden;
+    } durumlar[] = {
+        {"klasor", [](const fs::path& kilit) { fs::create_directory(kilit); }, "EISDIR"},
+        {"bag",
+         [](const fs::path& kilit) {
+             deneme::yaz(kilit.parent_path().parent_path() / "hedef", "hedef");
+             fs::create_symlink(kilit.parent_path().parent_path() / "hedef", kilit);
+         },
+         "ELOOP"},
+        {"boru", [](const fs::path& kilit) { ASSERT_EQ(::mkfifo(kilit.c_str(), 0600), 0); },
+         "duzenli dosya degil"},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const fs::path yerel = deneme::calisma_klasoru(std::string("kilit_") + d.ad);
+        fs::create_directories(yerel / "Vesikon");
+        d.kur(yerel / "Vesikon" / "calisiyor.lock");
+        const auto bitis = deneme::calistir(yerel, {});
+        ASSERT_TRUE(bitis.bitti);
+        EXPECT_EQ(bitis.kod, 1);
+        EXPECT_EQ(
+            deneme::gunluk(yerel),
+            (std::vector<Satir>{{"INFO", "vesikon", "baslatiliyor"},
+                                {"ERROR", "vesikon", std::string("kilit alinamadi: ") + d.neden}}));
+        if (fs::exists(yerel / "hedef")) {
+            EXPECT_EQ(deneme::oku(yerel / "hedef"), "hedef");
+        }
+    }
+}
+
 struct IlkOrnek {
     const char* ad;
     bool kanal_acilir;
     bool derin;  // a data folder deeper than a socket's address, no runtime folder
+    bool latin;  // a data folder whose path is not UTF-8
     // Test names and messages show the case by its name.
     friend void PrintTo(const IlkOrnek& d, std::ostream* os) { *os << d.ad; }
 };
@@ -173,6 +219,11 @@ TEST_P(IkinciAcilisCalisanaKarsi, SifirIleCikarVeIlkiOneGelir) {
         while ((yerel / "Vesikon").string().size() <= 200) yerel /= "derin_bir_klasor";
         fs::create_directories(yerel);
         calisma_klasoru.emplace("XDG_RUNTIME_DIR", nullptr);
+    }
+    // Used by its bytes, never as text that replaces what does not decode.
+    if (GetParam().latin) {
+        yerel /= "latin_\xe7\xfc";
+        fs::create_directories(yerel);
     }
     const QString adres = tek_ornek::kanal_adresi(yerel / "Vesikon");
     // A folder where the socket belongs keeps the first one from listening.
@@ -221,16 +272,19 @@ TEST_P(IkinciAcilisCalisanaKarsi, SifirIleCikarVeIlkiOneGelir) {
     }
     EXPECT_EQ(deneme::sayi(deneme::gunluk(yerel), "cikis sebep=tek_ornek"), 1);
     // The self-test takes no lock and opens no channel: it runs beside the first.
-    const auto oz = deneme::calistir(yerel, {"--oz-denetim", deneme::q(yerel / "oz")});
-    ASSERT_TRUE(oz.bitti);
-    EXPECT_EQ(oz.kod, 0);
+    // Its folder is passed as text, which a path that is not UTF-8 cannot be.
+    const fs::path oz = GetParam().latin ? yerel.parent_path() / "oz" : yerel / "oz";
+    const auto oz_bitis = deneme::calistir(yerel, {"--oz-denetim", deneme::q(oz)});
+    ASSERT_TRUE(oz_bitis.bitti);
+    EXPECT_EQ(oz_bitis.kod, 0);
     EXPECT_EQ(ilk->state(), QProcess::Running);
 }
 
 INSTANTIATE_TEST_SUITE_P(, IkinciAcilisCalisanaKarsi,
-                         testing::Values(IlkOrnek{"kanal_acik", true, false},
-                                         IlkOrnek{"kanal_kapali", false, false},
-                                         IlkOrnek{"derin_veri_klasoru", true, true}),
+                         testing::Values(IlkOrnek{"kanal_acik", true, false, false},
+                                         IlkOrnek{"kanal_kapali", false, false, false},
+                                         IlkOrnek{"derin_veri_klasoru", true, true, false},
+                                         IlkOrnek{"utf8_olmayan_yol", true, false, true}),
                          [](const auto& bilgi) { return std::string(bilgi.param.ad); });
 
 // Another user's folder where this user's socket folder belongs, or one that
