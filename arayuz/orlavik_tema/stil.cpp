@@ -8,6 +8,7 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QSysInfo>
+#include <algorithm>
 
 #include "kabuk/gunluk.h"
 
@@ -23,6 +24,27 @@ QColor renk(QLatin1StringView belirtec) { return QColor(belirtec); }
 
 // How much of its colour a disabled outline or handle keeps, of 255.
 constexpr int PASIF_ALFA = 110;
+
+// How much of metin_soluk a separator line takes, of 255: a line, not a
+// frame, yet about 2:1 against the menu in both looks.
+constexpr int AYIRICI_ALFA = 110;
+
+// Fusion draws the outline of fields, frames and buttons in the Window colour
+// taken down to 100/140 of its value: invisible in dark, about 2:1 in light.
+// The option gets a Window colour 1.4 times as bright as metin_soluk, so the
+// outline comes out in metin_soluk, as the check-box frames do.
+template <class Secenek>
+Secenek kenari_belirgin(const Secenek& secenek) {
+    const QColor soluk = renk(etkin_belirtecler().metin_soluk);
+    constexpr float FUSION_KOYULTMA = 1.4F;
+    QColor zemin = QColor::fromRgbF(std::min(1.0F, soluk.redF() * FUSION_KOYULTMA),
+                                    std::min(1.0F, soluk.greenF() * FUSION_KOYULTMA),
+                                    std::min(1.0F, soluk.blueF() * FUSION_KOYULTMA));
+    if (!(secenek.state & QStyle::State_Enabled)) zemin.setAlpha(PASIF_ALFA);
+    Secenek kopya = secenek;
+    kopya.palette.setColor(QPalette::Window, zemin);
+    return kopya;
+}
 
 }  // namespace
 
@@ -119,6 +141,21 @@ OrlavikStili::OrlavikStili(QStyle* taban) : QProxyStyle(taban) {}
 
 void OrlavikStili::drawPrimitive(PrimitiveElement oge, const QStyleOption* secenek,
                                  QPainter* boyaci, const QWidget* widget) const {
+    if (oge == PE_PanelButtonCommand || oge == PE_FrameLineEdit || oge == PE_Frame) {
+        // Copied as the kind it is: Fusion reads a button's flat and default
+        // marks and a frame's line width from it.
+        if (const auto* dugme = qstyleoption_cast<const QStyleOptionButton*>(secenek)) {
+            const QStyleOptionButton kopya = kenari_belirgin(*dugme);
+            QProxyStyle::drawPrimitive(oge, &kopya, boyaci, widget);
+        } else if (const auto* cerceve = qstyleoption_cast<const QStyleOptionFrame*>(secenek)) {
+            const QStyleOptionFrame kopya = kenari_belirgin(*cerceve);
+            QProxyStyle::drawPrimitive(oge, &kopya, boyaci, widget);
+        } else {
+            const QStyleOption kopya = kenari_belirgin(*secenek);
+            QProxyStyle::drawPrimitive(oge, &kopya, boyaci, widget);
+        }
+        return;
+    }
     QProxyStyle::drawPrimitive(oge, secenek, boyaci, widget);
     if (oge != PE_IndicatorCheckBox && oge != PE_IndicatorItemViewItemCheck &&
         oge != PE_IndicatorRadioButton)
@@ -140,8 +177,35 @@ void OrlavikStili::drawPrimitive(PrimitiveElement oge, const QStyleOption* secen
     boyaci->restore();
 }
 
+void OrlavikStili::drawControl(ControlElement oge, const QStyleOption* secenek, QPainter* boyaci,
+                               const QWidget* widget) const {
+    const auto* girdi = qstyleoption_cast<const QStyleOptionMenuItem*>(secenek);
+    if (oge != CE_MenuItem || !girdi || girdi->menuItemType != QStyleOptionMenuItem::Separator ||
+        !girdi->text.isEmpty()) {
+        QProxyStyle::drawControl(oge, secenek, boyaci, widget);
+        return;
+    }
+    // Fusion draws a separator in black at a fixed low opacity: about 1.8:1
+    // in light, next to nothing in dark. Menus and the template list alike.
+    QColor cizgi = renk(etkin_belirtecler().metin_soluk);
+    cizgi.setAlpha(AYIRICI_ALFA);
+    const QRect& yer = girdi->rect;
+    boyaci->save();
+    boyaci->setPen(QPen(cizgi, 1));
+    boyaci->drawLine(yer.left() + BOSLUK_4, yer.center().y(), yer.right() - BOSLUK_4,
+                     yer.center().y());
+    boyaci->restore();
+}
+
 void OrlavikStili::drawComplexControl(ComplexControl kontrol, const QStyleOptionComplex* secenek,
                                       QPainter* boyaci, const QWidget* widget) const {
+    if (kontrol == CC_SpinBox) {
+        if (const auto* kutu = qstyleoption_cast<const QStyleOptionSpinBox*>(secenek)) {
+            const QStyleOptionSpinBox kopya = kenari_belirgin(*kutu);
+            QProxyStyle::drawComplexControl(kontrol, &kopya, boyaci, widget);
+            return;
+        }
+    }
     const auto* cubuk = qstyleoption_cast<const QStyleOptionSlider*>(secenek);
     if (kontrol != CC_ScrollBar || !cubuk || !(cubuk->subControls & SC_ScrollBarSlider)) {
         QProxyStyle::drawComplexControl(kontrol, secenek, boyaci, widget);

@@ -45,10 +45,12 @@ TemaSinyalleri* tema_degisti_sinyali();
 // The style name this machine gets: "windows11" or "Fusion".
 QString secilecek_stil();
 
-// Fusion with three mends of what it draws too faint or the wrong way round:
-// check-box, item-check and radio outlines in metin_soluk; disabled text flat,
-// without Fusion's etched shadow; the scroll bar's handle drawn from
-// metin_soluk, so that it stands out from its groove in both looks.
+// Fusion with mends of what it draws too faint or the wrong way round:
+// check-box, item-check and radio outlines in metin_soluk, and the outlines
+// of fields, frames and buttons too; menu and list separators from
+// metin_soluk; disabled text flat, without Fusion's etched shadow; the scroll
+// bar's handle drawn from metin_soluk, so that it stands out from its groove
+// in both looks.
 class OrlavikStili : public QProxyStyle {
     Q_OBJECT
 
@@ -58,6 +60,8 @@ public:
 
     void drawPrimitive(PrimitiveElement oge, const QStyleOption* secenek, QPainter* boyaci,
                        const QWidget* widget = nullptr) const override;
+    void drawControl(ControlElement oge, const QStyleOption* secenek, QPainter* boyaci,
+                     const QWidget* widget = nullptr) const override;
     void drawComplexControl(ComplexControl kontrol, const QStyleOptionComplex* secenek,
                             QPainter* boyaci, const QWidget* widget = nullptr) const override;
     int styleHint(StyleHint ipucu, const QStyleOption* secenek = nullptr,

@@ -2,17 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QImage>
+#include <QLineEdit>
 #include <QMap>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStyleOption>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 #include "tema_duzeni.h"
@@ -324,6 +331,103 @@ TEST_F(TemaTesti, KaydirmaTutamagiOlugundanBelirginHerIkiGorunumde) {
         const auto [pasif_tutamak, pasif_oluk] = tutamak_ve_oluk();
         EXPECT_LT(karsitlik(pasif_tutamak, pasif_oluk), karsitlik(tutamak, oluk));
         EXPECT_GT(karsitlik(pasif_tutamak, zemin), karsitlik(pasif_oluk, zemin));
+    }
+}
+
+// The strongest contrast against `arka` along the pixels of `cizgi`.
+double en_belirgin(const QImage& resim, const QLine& cizgi, const QColor& arka) {
+    double en = 1.0;
+    const int adim = std::max(std::abs(cizgi.dx()), std::abs(cizgi.dy()));
+    for (int i = 0; i <= adim; ++i) {
+        const QPoint p = cizgi.p1() + (adim ? (cizgi.p2() - cizgi.p1()) * i / adim : QPoint());
+        en = std::max(en, karsitlik(resim.pixelColor(p), arka));
+    }
+    return en;
+}
+
+TEST_F(TemaTesti, AlanVeDugmeKenarlariPencereZemininden3e1Ayrilir) {
+    const std::pair<const char*, std::function<QWidget*()>> denetimler[] = {
+        {"line edit", [] { return new QLineEdit(QStringLiteral("35")); }},
+        {"spin box", [] { return new QSpinBox; }},
+        {"push button", [] { return new QPushButton(QStringLiteral("Add")); }},
+        {"combo box",
+         [] {
+             auto* k = new QComboBox;
+             k->addItem(QStringLiteral("A4"));
+             return k;
+         }},
+    };
+    for (RenkSemasi sema : GORUNUMLER) {
+        SemaIpuclari::ornek()->renk_semasi_ayarla(sema);
+        for (const auto& [ad, yap] : denetimler) {
+            SCOPED_TRACE(std::string(ad) + (sema == RenkSemasi::Dark ? ", dark" : ", light"));
+            QWidget pencere;
+            auto* duzen = new QHBoxLayout(&pencere);
+            duzen->setContentsMargins(8, 8, 8, 8);
+            QWidget* denetim = yap();
+            duzen->addWidget(denetim);
+            pencere.resize(pencere.sizeHint());
+            pencere.show();
+            const QImage resim = pencere.grab().toImage();
+            const QRect yer = denetim->geometry();
+            const QColor zemin = resim.pixelColor(yer.left() - 4, yer.center().y());
+            ASSERT_EQ(zemin, pencere.palette().color(QPalette::Window));
+            // The left edge, a pixel or two in, at mid-height.
+            const double kenar = en_belirgin(
+                resim, QLine(yer.left(), yer.center().y(), yer.left() + 2, yer.center().y()),
+                zemin);
+            EXPECT_GE(kenar, 3.0);
+        }
+    }
+}
+
+TEST_F(TemaTesti, AyiricilarKoyudaEnAzAcikGorunumdekiKadarBelirgin) {
+    // Menus and the drop-down list of a combo box draw their separators alike.
+    const auto menu_ayiricisi = [] {
+        QMenu menu;
+        menu.addAction(QStringLiteral("Open"));
+        QAction* ayirici = menu.addSeparator();
+        menu.addAction(QStringLiteral("Quit"));
+        menu.resize(menu.sizeHint());
+        const QImage resim = menu.grab().toImage();
+        const QRect yer = menu.actionGeometry(ayirici);
+        return en_belirgin(resim,
+                           QLine(yer.center().x(), yer.top(), yer.center().x(), yer.bottom()),
+                           en_cok_gorulen(resim, yer));
+    };
+    const auto liste_ayiricisi = [] {
+        QComboBox kutu;
+        kutu.addItems({QStringLiteral("Passport"), QStringLiteral("General")});
+        kutu.insertSeparator(1);
+        // The list's own painter, as the open list calls it for the row.
+        QAbstractItemView* liste = kutu.view();
+        const QModelIndex satir = kutu.model()->index(1, 0);
+        QStyleOptionViewItem secenek;
+        secenek.initFrom(liste);
+        secenek.widget = liste;
+        secenek.rect = QRect(0, 0, 200, 1);
+        secenek.rect.setHeight(liste->itemDelegate()->sizeHint(secenek, satir).height());
+        QImage resim(secenek.rect.size(), QImage::Format_ARGB32);
+        resim.fill(liste->palette().color(QPalette::Base));
+        QPainter boyaci(&resim);
+        liste->itemDelegate()->paint(&boyaci, secenek, satir);
+        boyaci.end();
+        const QRect yer = secenek.rect;
+        return en_belirgin(resim,
+                           QLine(yer.center().x(), yer.top(), yer.center().x(), yer.bottom()),
+                           en_cok_gorulen(resim, yer));
+    };
+    for (const auto& [ad, olc] :
+         {std::pair<const char*, std::function<double()>>{"menu", menu_ayiricisi},
+          {"template list", liste_ayiricisi}}) {
+        SCOPED_TRACE(ad);
+        SemaIpuclari::ornek()->renk_semasi_ayarla(RenkSemasi::Light);
+        const double acik = olc();
+        SemaIpuclari::ornek()->renk_semasi_ayarla(RenkSemasi::Dark);
+        const double koyu = olc();
+        // Fusion's own separator reaches about 1.8:1 in light.
+        EXPECT_GE(acik, 1.75);
+        EXPECT_GE(koyu, acik);
     }
 }
 
