@@ -20,6 +20,20 @@ namespace vesikon {
 
 using ceviri::D;
 
+namespace {
+
+// A button that turns itself off would pass the focus on to the next one,
+// which the panel's scroll area then scrolls into view under the pointer
+// and a following Space would press. The canvas takes it instead: it changes
+// the photo only on keys that say so, never on Space or Enter.
+void etkinlestir(QPushButton* dugme, bool etkin, QWidget* odak_yeri) {
+    if (!etkin && dugme->window()->focusWidget() == dugme)
+        odak_yeri->setFocus(Qt::OtherFocusReason);
+    dugme->setEnabled(etkin);
+}
+
+}  // namespace
+
 void AnaPencere::_yenile() {
     if (!_oturum) return;
     const Oturum& o = *_oturum;
@@ -49,8 +63,8 @@ void AnaPencere::_yenile() {
     _ozet->setText(D("denetim.ozet", {{"uyari", yerel.toString(static_cast<qlonglong>(uyari))},
                                       {"bilgi", yerel.toString(static_cast<qlonglong>(bilgi))}}));
 
-    _onayla->setEnabled(o.yuz_var() && !o.cizgi_onayli);
-    for (QPushButton* dugme : _cizgi_dugmeleri) dugme->setEnabled(o.yuz_var());
+    etkinlestir(_onayla, o.yuz_var() && !o.cizgi_onayli, _tuval);
+    for (QPushButton* dugme : _cizgi_dugmeleri) etkinlestir(dugme, o.yuz_var(), _tuval);
     _kilavuz_durumu->setText(!o.yuz_var()     ? D("kilavuz.yuz_yok")
                              : o.cizgi_onayli ? D("kilavuz.onayli")
                                               : D("kilavuz.onaysiz"));

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 #include "arayuz/ana_pencere.h"
 #include "kabuk/ceviri.h"
@@ -56,6 +57,33 @@ TEST_F(AnaPencereTesti, OnayDugmesiKaydirmadanGorunur) {
             << p->_kaydirma->viewport()->height() << " px, button bottom "
             << p->_onayla->mapTo(p->_kaydirma->viewport(), QPoint(0, p->_onayla->height())).y();
     }
+}
+
+// Confirm turns itself off when clicked: the panel stays where it was under
+// the pointer, and a Space afterwards changes nothing of the photo.
+TEST_F(AnaPencereTesti, OnayTiklanincaPanelKaymazBoslukFotografiDegistirmez) {
+    ANA_MODELLER_GEREKIR();
+    auto p = pencere_yap();
+    p->show();
+    p->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p.get()));
+    ac_bekle(*p, ornek("obama.jpg"));
+    duzen_otursun(p->_kaydirma);
+    QScrollBar* kaydirma = p->_kaydirma->verticalScrollBar();
+    ASSERT_GT(kaydirma->maximum(), 0) << "the panel must be able to scroll for this test";
+    const int once = kaydirma->value();
+    const Kirpma cerceve = p->_oturum->cerceve();
+
+    QTest::mouseClick(p->_onayla, Qt::LeftButton);
+    ASSERT_TRUE(p->_oturum->cizgi_onayli);
+    ASSERT_FALSE(p->_onayla->isEnabled());
+    QApplication::processEvents();
+    EXPECT_EQ(kaydirma->value(), once);
+    QWidget* odak = QApplication::focusWidget();
+    ASSERT_NE(odak, nullptr);
+    QTest::keyClick(odak, Qt::Key_Space);
+    EXPECT_EQ(p->_oturum->cerceve(), cerceve) << "focus on " << odak->metaObject()->className();
+    EXPECT_EQ(kaydirma->value(), once);
 }
 
 }  // namespace
