@@ -231,7 +231,7 @@ TEST_F(AnaPencereTesti, HepsiniKaydetSoruKlasorVeDosyalar) {
     TopluAkis t = hepsini_kaydet(*p, "Save only", cikti);
     ASSERT_TRUE(t.ozet);
     EXPECT_EQ(t.giris.toStdString(),
-              "Photos prepared: 2. Please check the following before saving.");
+              "Photos in this batch: 2. Please check the following before saving.");
     EXPECT_TRUE(t.liste.startsWith("Photos that need a look: 1\n1. obama.jpg\n    \u2022 "))
         << t.liste.toStdString();
     EXPECT_EQ(t.secenekler, (QStringList{"Save all 2 (1 need a look)",

@@ -76,7 +76,7 @@ TEST_F(TopluYol, KarisikFotograflarKlasoreYazilir) {
     test::TopluAkis t = test::hepsini_kaydet(*p, "Save all", cikti);
     ASSERT_TRUE(t.ozet);
     EXPECT_EQ(t.giris.toStdString(),
-              "Photos prepared: 6. Please check the following before saving.");
+              "Photos in this batch: 6. Please check the following before saving.");
     EXPECT_TRUE(t.liste.startsWith("Photos that need a look: 3\n1. obama.jpg\n"))
         << t.liste.toStdString();
     for (const char* ad : {"\n3. duz.png\n", "\n4. two_people.jpg\n"})
@@ -143,7 +143,7 @@ TEST_F(TopluYol, KarisikFotograflarKlasoreYazilir) {
     t = test::hepsini_kaydet(*p, "Save all", cikti);
     ASSERT_TRUE(t.ozet);
     EXPECT_EQ(t.giris.toStdString(),
-              "Photos prepared: 5. Please check the following before saving.");
+              "Photos in this batch: 5. Please check the following before saving.");
     EXPECT_EQ(p->_durum->text(), "Photos saved: 5");
     const auto ikinci = klasordekiler(cikti);
     ASSERT_EQ(ikinci.size(), 10u);
