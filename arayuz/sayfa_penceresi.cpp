@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,6 +12,9 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -19,6 +23,7 @@
 #include <cmath>
 #include <string>
 
+#include "arayuz/ekran_siniri.h"
 #include "arayuz/orlavik_tema/orlavik_tema.h"
 #include "arayuz/tuval.h"
 #include "arayuz/yardim.h"
@@ -86,9 +91,9 @@ SayfaPenceresi::SayfaPenceresi(Sepet& sepet, int dpi, std::function<void()> acik
     _onizleme->setAccessibleName(D("sayfa.onizleme.ad"));
     duzen->addWidget(_onizleme, 0, Qt::AlignTop);
 
-    auto* sag = new QVBoxLayout;
-    sag->setSpacing(BOSLUK_16);
-    duzen->addLayout(sag, 1);
+    _sag = new QVBoxLayout;
+    _sag->setSpacing(BOSLUK_16);
+    duzen->addLayout(_sag, 1);
 
     _kagit = new QComboBox;
     _kagit->setAccessibleName(D("sayfa.kagit"));
@@ -110,19 +115,35 @@ SayfaPenceresi::SayfaPenceresi(Sepet& sepet, int dpi, std::function<void()> acik
     form->addRow(D("sayfa.kagit.en"), _en);
     form->addRow(D("sayfa.kagit.boy"), _boy);
     form->addRow(D("panel.dpi"), _dpi);
-    sag->addWidget(kagit_kutusu);
+    _sag->addWidget(kagit_kutusu);
 
-    // No scroll area: the box grows with the tray.
+    // The box grows with the tray until the window would leave the screen;
+    // from there on its rows scroll (_tepsiyi_sigdir).
     auto* icerik = new QGroupBox(D("sayfa.icerik"));
-    _satirlar = new QVBoxLayout(icerik);
-    _satirlar->setContentsMargins(BOSLUK_12, BOSLUK_12, BOSLUK_12, BOSLUK_12);
+    auto* icerik_duzeni = new QVBoxLayout(icerik);
+    icerik_duzeni->setContentsMargins(BOSLUK_12, BOSLUK_12, BOSLUK_12, BOSLUK_12);
+    auto* satirlar = new QWidget;
+    satirlar->setObjectName("satirlar");
+    _satirlar = new QVBoxLayout(satirlar);
+    _satirlar->setContentsMargins(0, 0, 0, 0);
     _satirlar->setSpacing(BOSLUK_8);
-    sag->addWidget(icerik);
+    _satirlar->setAlignment(Qt::AlignTop);
+    _tepsi = new QScrollArea;
+    _tepsi->setWidgetResizable(true);
+    _tepsi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _tepsi->setFrameShape(QFrame::NoFrame);
+    _tepsi->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    _tepsi->setWidget(satirlar);
+    // The box's own face shows through, as it did around rows without one.
+    _tepsi->viewport()->setAutoFillBackground(false);
+    satirlar->setAutoFillBackground(false);
+    icerik_duzeni->addWidget(_tepsi);
+    _sag->addWidget(icerik);
 
     _durum = duz_etiket({});
     _durum->setObjectName("durum");
-    sag->addWidget(_durum);
-    sag->addStretch();
+    _sag->addWidget(_durum);
+    _sag->addStretch();
 
     _ekle = dugme(new QPushButton(D("sayfa.ekle")));
     _bosalt = dugme(new QPushButton(D("sayfa.bosalt")));
@@ -137,7 +158,7 @@ SayfaPenceresi::SayfaPenceresi(Sepet& sepet, int dpi, std::function<void()> acik
     dugmeler->addWidget(_jpg);
     dugmeler->addWidget(_pdf);
     dugmeler->addWidget(kapat);
-    sag->addLayout(dugmeler);
+    _sag->addLayout(dugmeler);
 
     connect(_kagit, &QComboBox::currentIndexChanged, this,
             korumali([this](int) { _kagit_degisti(); }));
@@ -259,7 +280,45 @@ void SayfaPenceresi::_satirlari_kur() {
         _satirlar->addWidget(satir);
         satir->show();
     }
+    _tepsiyi_sigdir();
     _yenile();
+}
+
+void SayfaPenceresi::showEvent(QShowEvent* olay) {
+    QDialog::showEvent(olay);
+    // Only now are the screen and the window it stands over known.
+    korumali([this] {
+        _tepsiyi_sigdir();
+        ekrana_yerlestir(this);
+    })();
+}
+
+void SayfaPenceresi::resizeEvent(QResizeEvent* olay) {
+    QDialog::resizeEvent(olay);
+    // A window that grew with its tray is pulled back up into view.
+    if (isVisible() && olay->size().height() > olay->oldSize().height())
+        korumali([this] { ekrana_cek(this); })();
+}
+
+void SayfaPenceresi::_tepsiyi_sigdir() {
+    QWidget* satirlar = _tepsi->widget();
+    // Room for the scroll bar is kept, so rows never need a horizontal one.
+    _tepsi->setMinimumWidth(satirlar->minimumSizeHint().width() +
+                            _tepsi->verticalScrollBar()->sizeHint().width());
+    // Once shown the rows have their width, and wrapped texts their height.
+    const int tam = isVisible() && satirlar->hasHeightForWidth()
+                        ? satirlar->heightForWidth(_tepsi->viewport()->width())
+                        : satirlar->sizeHint().height();
+    // What the right column needs besides the rows, with the window's
+    // margins: the column measured with the tray at one pixel. The layouts
+    // would learn of that only at their next turn; they are told now.
+    _tepsi->setMinimumHeight(1);
+    _tepsi->parentWidget()->updateGeometry();
+    _sag->invalidate();
+    const int geri_kalan = _sag->minimumSize().height() - 1 + 2 * BOSLUK_16;
+    const int satir = QFontMetrics(font()).lineSpacing();
+    const int yer = std::max(en_fazla_yukseklik(this) - geri_kalan, satir);
+    _tepsi->setMinimumHeight(std::min(tam, yer));
 }
 
 void SayfaPenceresi::_adet_degisti(const std::shared_ptr<SepetOgesi>& oge, int deger) {

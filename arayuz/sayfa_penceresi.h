@@ -22,7 +22,10 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
+class QResizeEvent;
+class QScrollArea;
 class QShortcut;
+class QShowEvent;
 class QVBoxLayout;
 
 namespace vesikon {
@@ -69,12 +72,17 @@ public:
     void jpg_yaz(const std::filesystem::path& hedef);
     void pdf_yaz(const std::filesystem::path& hedef);
 
+protected:
+    void showEvent(QShowEvent* olay) override;
+    void resizeEvent(QResizeEvent* olay) override;
+
 private:
     void _kagit_degisti();
     void _ekle_tiklandi();
     void _satirlari_kur();
     void _adet_degisti(const std::shared_ptr<SepetOgesi>& oge, int deger);
     void _yenile();
+    void _tepsiyi_sigdir();
 
     void _kaydet(std::string_view uzanti,
                  void (SayfaPenceresi::*yaz)(const std::filesystem::path&));
@@ -91,6 +99,8 @@ private:
     QDoubleSpinBox* _en;
     QDoubleSpinBox* _boy;
     QComboBox* _dpi;
+    QVBoxLayout* _sag;
+    QScrollArea* _tepsi;
     QVBoxLayout* _satirlar;
     QLabel* _durum;
     QPushButton* _ekle;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "arayuz/ekran_siniri.h"
 #include "arayuz/kaydetme_penceresi.h"
 #include "arayuz/sayfa_penceresi.h"
 #include "cekirdek/hatalar.h"
@@ -90,8 +91,9 @@ bool SayfaPenceresi::_onay() {
         bolumler << D("sayfa.uyari.sart", {{"ad", oge.ad}}) + '\n' + oge.sart.join('\n');
     }
 
-    QMessageBox kutu(QMessageBox::Warning, D("uygulama.ad"), D("kaydet.uyari.giris"),
-                     QMessageBox::NoButton, this);
+    // However many entries have warnings, the box stays on the screen.
+    SiganMesajKutusu kutu(QMessageBox::Warning, D("uygulama.ad"), D("kaydet.uyari.giris"),
+                          QMessageBox::NoButton, this);
     kutu.setTextFormat(Qt::PlainText);
     kutu.setInformativeText(bolumler.join(QStringLiteral("\n\n")));
     // Template names may be the user's own: never read as markup.

@@ -18,7 +18,11 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QTest>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -64,11 +68,13 @@ struct Gorunum {
             if (d->text() == metin && !d->isHidden()) return d;
         return nullptr;
     }
+    // The rows' layout, inside the tray's scrolling area.
+    QLayout* satir_duzeni() const { return tepsi->findChild<QWidget*>("satirlar")->layout(); }
     // The rows' texts in order: the entry line of each row, or the empty note.
     QStringList satirlar() const {
         QStringList sonuc;
-        for (int i = 0; i < tepsi->layout()->count(); ++i) {
-            QWidget* w = tepsi->layout()->itemAt(i)->widget();
+        for (int i = 0; i < satir_duzeni()->count(); ++i) {
+            QWidget* w = satir_duzeni()->itemAt(i)->widget();
             auto* etiket = qobject_cast<QLabel*>(w);
             if (!etiket) etiket = w->findChild<QLabel*>();
             sonuc << etiket->text();
@@ -77,15 +83,15 @@ struct Gorunum {
     }
     std::vector<QSpinBox*> adetler() const {
         std::vector<QSpinBox*> sonuc;
-        for (int i = 0; i < tepsi->layout()->count(); ++i)
-            if (auto* k = tepsi->layout()->itemAt(i)->widget()->findChild<QSpinBox*>())
+        for (int i = 0; i < satir_duzeni()->count(); ++i)
+            if (auto* k = satir_duzeni()->itemAt(i)->widget()->findChild<QSpinBox*>())
                 sonuc.push_back(k);
         return sonuc;
     }
     std::vector<QPushButton*> kaldirlar() const {
         std::vector<QPushButton*> sonuc;
-        for (int i = 0; i < tepsi->layout()->count(); ++i)
-            if (auto* d = tepsi->layout()->itemAt(i)->widget()->findChild<QPushButton*>())
+        for (int i = 0; i < satir_duzeni()->count(); ++i)
+            if (auto* d = satir_duzeni()->itemAt(i)->widget()->findChild<QPushButton*>())
                 sonuc.push_back(d);
         return sonuc;
     }
@@ -771,6 +777,88 @@ TEST_F(SayfaKaydetTesti, UzantisizAdDosyaTurununUzantisiniAlir) {
         EXPECT_EQ(dosya_oku(klasor / s.dosya).substr(0, s.imza.size()), s.imza);
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(klasor), fs::directory_iterator()), 2);
+}
+
+std::string yazi(const QRect& r) {
+    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + " at " +
+           std::to_string(r.x()) + "," + std::to_string(r.y());
+}
+
+// The default offscreen screen is narrower than this window: what matters
+// here is the height.
+bool dikeyde_icinde(const QRect& alan, const QRect& r) {
+    return r.top() >= alan.top() && r.bottom() <= alan.bottom();
+}
+
+// Shown, inside its window and, top to bottom, on the screen.
+bool gorunur(const QRect& ekran, const QWidget* w) {
+    const QRect yer(w->mapToGlobal(QPoint(0, 0)), w->size());
+    return w->isVisible() && w->window()->frameGeometry().contains(yer) &&
+           dikeyde_icinde(ekran, yer);
+}
+
+// However full the tray, the window and its save question stay inside the
+// screen with their buttons in view: the tray grows with its entries until
+// the window would leave the screen, and scrolls from there on.
+TEST_F(SayfaKaydetTesti, DoluSepetlePencereVeSorusuEkrandaKalir) {
+    auto ornek = deneme::duz_oge(20, 25, "Test 20 × 25 mm");
+    for (const int dpi : COZUNURLUKLER)
+        ornek->uyarilar[dpi] = {"The head is too small in the frame.",
+                                "The frame reaches beyond the photo."};
+    const auto yeni = [&] { return std::make_shared<SepetOgesi>(*ornek); };
+    Sepet sepet{yeni(), yeni()};
+    SayfaPenceresi p(sepet, 300, [&] { sepet.push_back(yeni()); });
+    p.kagit_sec("a4");
+    p.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+    Gorunum g(p);
+    const QRect ekran = p.screen()->availableGeometry();
+    auto* tepsi = g.tepsi->findChild<QScrollArea*>();
+    const QStringList dugmeler{"Add open photo", "Empty tray", "Save JPEG", "Save PDF", "Close"};
+    const auto ekranda = [&](const char* ne) {
+        SCOPED_TRACE(ne);
+        // Layouts settle through a few rounds of posted requests.
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        EXPECT_TRUE(dikeyde_icinde(ekran, p.frameGeometry()))
+            << "window " << yazi(p.frameGeometry()) << " on " << yazi(ekran);
+        for (const QString& ad : dugmeler) {
+            QPushButton* d = g.dugme(ad);
+            ASSERT_TRUE(d) << ad.toStdString();
+            EXPECT_TRUE(gorunur(ekran, d)) << ad.toStdString();
+        }
+    };
+    ekranda("two entries");
+    ASSERT_TRUE(tepsi);
+    EXPECT_EQ(tepsi->verticalScrollBar()->maximum(), 0) << "a short tray shows whole";
+    const int yukseklik = p.height();
+
+    // Added on a paper they do not fit, so no sheet is drawn on the way.
+    p.kagit_sec("10x15");
+    for (int i = 0; i < 28; ++i) g.dugme("Add open photo")->click();
+    p.kagit_sec("a4");
+    bekleyenleri_sil();
+    ASSERT_EQ(sepet.size(), 30u);
+    ekranda("thirty entries");
+    EXPECT_GT(p.height(), yukseklik) << "the tray grew first";
+    EXPECT_GT(tepsi->verticalScrollBar()->maximum(), 0) << "then it scrolls";
+
+    bool soruldu = false;
+    sirayla({[&](QWidget* w) {
+                 soruldu = true;
+                 EXPECT_TRUE(dikeyde_icinde(ekran, w->frameGeometry()))
+                     << "question " << yazi(w->frameGeometry()) << " on " << yazi(ekran);
+                 for (const char* ad : {"Save anyway", "Back"}) {
+                     QPushButton* d = nullptr;
+                     for (auto* b : w->findChildren<QPushButton*>())
+                         if (b->text() == ad) d = b;
+                     ASSERT_TRUE(d) << ad;
+                     EXPECT_TRUE(gorunur(ekran, d)) << ad;
+                 }
+                 test::dugmeye_bas(w, "Save anyway");
+             },
+             dosya(std::nullopt)});
+    g.dugme("Save JPEG")->click();
+    EXPECT_TRUE(soruldu);
 }
 
 }  // namespace
