@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "arayuz/orlavik_tema/orlavik_tema.h"
+#include "cekirdek/dosya_oku.h"
 #include "cekirdek/hatalar.h"
 #include "cekirdek/json_dosya.h"
 #include "cekirdek/kok.h"

@@ -12,12 +12,6 @@ namespace vesikon {
 
 using Json = nlohmann::ordered_json;
 
-// The whole file as bytes, no more than its size. DosyaBulunamadi when it
-// does not exist, DosyaHatasi when it cannot be read or is not a regular file
-// (a folder, a named pipe, a device such as /dev/zero), which is refused
-// without waiting.
-std::string dosya_oku(const std::filesystem::path& yol);
-
 // Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates,
 // nothing above U+10FFFF).
 bool utf8_gecerli(std::string_view bayt);

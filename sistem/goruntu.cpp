@@ -10,7 +10,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include "cekirdek/json_dosya.h"
+#include "cekirdek/dosya_oku.h"
 
 namespace vesikon {
 

@@ -7,7 +7,7 @@
 #include <limits>
 #include <set>
 
-#include "cekirdek/json_dosya.h"
+#include "cekirdek/dosya_oku.h"
 
 namespace vesikon::tflite {
 

@@ -17,6 +17,7 @@
 #include "arayuz/oturum.h"
 #include "arayuz/yardim.h"
 #include "cekirdek/birim.h"
+#include "cekirdek/dosya_oku.h"
 #include "cekirdek/kok.h"
 #include "cekirdek/olculer.h"
 #include "cekirdek/sayfa.h"

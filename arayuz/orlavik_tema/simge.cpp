@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "arayuz/orlavik_tema/stil.h"
+#include "cekirdek/dosya_oku.h"
 #include "cekirdek/hatalar.h"
 #include "cekirdek/json_dosya.h"
 #include "cekirdek/kok.h"

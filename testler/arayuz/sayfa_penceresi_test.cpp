@@ -34,7 +34,7 @@
 
 #include "arayuz/orlavik_tema/orlavik_tema.h"
 #include "cekirdek/birim.h"
-#include "cekirdek/json_dosya.h"
+#include "cekirdek/dosya_oku.h"
 #include "sistem/goruntu.h"
 #include "sistem/jpeg.h"
 #include "testler/arayuz/oturum_deneme.h"

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <optional>
 
+#include "cekirdek/dosya_oku.h"
 #include "cekirdek/hatalar.h"
 #include "cekirdek/json_dosya.h"
 #include "cekirdek/kok.h"

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "cekirdek/dosya_oku.h"
 #include "cekirdek/hatalar.h"
 #include "testler/cekirdek/gecici_klasor.h"
 #include "testler/cekirdek/kucuk_yigin.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "cekirdek/dosya_oku.h"
 #include "cekirdek/hatalar.h"
-#include "cekirdek/json_dosya.h"
 #include "cekirdek/sayfa.h"
 #include "testler/cekirdek/hata_metni.h"
 

@@ -8,6 +8,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "cekirdek/dosya_oku.h"
 #include "cekirdek/json_dosya.h"
 #include "goruntu_deneme.h"
 #include "sistem/goruntu.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "cekirdek/json_dosya.h"
+#include "cekirdek/dosya_oku.h"
 #include "cekirdek/kok.h"
 #include "sistem/goruntu.h"
 

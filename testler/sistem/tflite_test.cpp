@@ -9,7 +9,7 @@
 #include <optional>
 #include <random>
 
-#include "cekirdek/json_dosya.h"
+#include "cekirdek/dosya_oku.h"
 #include "nhwc_referans.h"
 #include "testler/cekirdek/sinirli_surec.h"
 

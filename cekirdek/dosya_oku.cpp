@@ -1,0 +1,49 @@
+#include "cekirdek/dosya_oku.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+
+#include "cekirdek/hatalar.h"
+
+namespace vesikon {
+
+std::string dosya_oku(const std::filesystem::path& yol) {
+    // Opened without waiting, since a named pipe in the file's place would
+    // block until some writer came; what was opened is judged by its
+    // descriptor, not by a look at the name beforehand.
+    const int fd = ::open(yol.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) throw DosyaBulunamadi("dosya yok");
+        throw DosyaHatasi("dosya acilamadi");
+    }
+    const struct Kapat {
+        int fd;
+        ~Kapat() { ::close(fd); }
+    } kapat{fd};
+    struct stat bilgi {};
+    if (::fstat(fd, &bilgi) != 0) throw DosyaHatasi("dosya okunamadi");
+    // A pipe, a device such as /dev/zero or a folder has no size to stop at.
+    if (!S_ISREG(bilgi.st_mode)) throw DosyaHatasi("dosya degil");
+    const int bayraklar = ::fcntl(fd, F_GETFL);
+    if (bayraklar == -1 || ::fcntl(fd, F_SETFL, bayraklar & ~O_NONBLOCK) == -1)
+        throw DosyaHatasi("dosya okunamadi");
+
+    // Never more than the size it had when opened, even if it grows meanwhile.
+    std::string veri(static_cast<std::size_t>(bilgi.st_size), '\0');
+    std::size_t dolu = 0;
+    while (dolu < veri.size()) {
+        const ssize_t n = ::read(fd, veri.data() + dolu, veri.size() - dolu);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw DosyaHatasi("dosya okunamadi");
+        if (n == 0) break;
+        dolu += static_cast<std::size_t>(n);
+    }
+    veri.resize(dolu);
+    return veri;
+}
+
+}  // namespace vesikon

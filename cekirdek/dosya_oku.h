@@ -1,0 +1,17 @@
+// Reading an input file whole: photos, models, icons, help pages and the
+// JSON data files all come in through here, so they all refuse the same
+// things.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace vesikon {
+
+// The whole file as bytes, no more than its size. DosyaBulunamadi when it
+// does not exist, DosyaHatasi when it cannot be read or is not a regular file
+// (a folder, a named pipe, a device such as /dev/zero), which is refused
+// without waiting.
+std::string dosya_oku(const std::filesystem::path& yol);
+
+}  // namespace vesikon
