@@ -11,7 +11,7 @@
 
 namespace vesikon {
 
-std::string dosya_oku(const std::filesystem::path& yol) {
+std::string dosya_oku(const std::filesystem::path& yol, std::uint64_t en_cok_bayt) {
     // Opened without waiting, since a named pipe in the file's place would
     // block until some writer came; what was opened is judged by its
     // descriptor, not by a look at the name beforehand.
@@ -28,6 +28,8 @@ std::string dosya_oku(const std::filesystem::path& yol) {
     if (::fstat(fd, &bilgi) != 0) throw DosyaHatasi("dosya okunamadi");
     // A pipe, a device such as /dev/zero or a folder has no size to stop at.
     if (!S_ISREG(bilgi.st_mode)) throw DosyaHatasi("dosya degil");
+    if (static_cast<std::uint64_t>(bilgi.st_size) > en_cok_bayt)
+        throw DosyaCokBuyuk("dosya cok buyuk");
     const int bayraklar = ::fcntl(fd, F_GETFL);
     if (bayraklar == -1 || ::fcntl(fd, F_SETFL, bayraklar & ~O_NONBLOCK) == -1)
         throw DosyaHatasi("dosya okunamadi");

@@ -3,7 +3,9 @@
 // things.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 namespace vesikon {
@@ -11,7 +13,9 @@ namespace vesikon {
 // The whole file as bytes, no more than its size. DosyaBulunamadi when it
 // does not exist, DosyaHatasi when it cannot be read or is not a regular file
 // (a folder, a named pipe, a device such as /dev/zero), which is refused
-// without waiting.
-std::string dosya_oku(const std::filesystem::path& yol);
+// without waiting. DosyaCokBuyuk, before anything is read, when the file is
+// larger than `en_cok_bayt`.
+std::string dosya_oku(const std::filesystem::path& yol,
+                      std::uint64_t en_cok_bayt = std::numeric_limits<std::uint64_t>::max());
 
 }  // namespace vesikon

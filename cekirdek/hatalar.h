@@ -48,6 +48,8 @@ VESIKON_HATA_TURU(JsonSozdizimiHatasi, GecersizDeger);
 VESIKON_HATA_TURU(DosyaHatasi, Hata);
 // A file or folder that should exist does not.
 VESIKON_HATA_TURU(DosyaBulunamadi, DosyaHatasi);
+// A file larger than its reader takes, refused before it is read.
+VESIKON_HATA_TURU(DosyaCokBuyuk, DosyaHatasi);
 
 // The name of an error's kind for logs and reports: the fixed name of our own
 // kinds, the C++ type name of anything else.

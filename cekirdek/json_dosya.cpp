@@ -60,6 +60,8 @@ Json json_coz(std::string_view bayt) {
     }
 }
 
-Json json_dosyasi_oku(const std::filesystem::path& yol) { return json_coz(dosya_oku(yol)); }
+Json json_dosyasi_oku(const std::filesystem::path& yol) {
+    return json_coz(dosya_oku(yol, JSON_DOSYASI_SINIRI_BAYT));
+}
 
 }  // namespace vesikon

@@ -3,6 +3,7 @@
 // settings) is read through here so they all refuse the same things.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -26,7 +27,11 @@ inline constexpr int JSON_DERINLIGI = 64;
 // than JSON_DERINLIGI.
 Json json_coz(std::string_view bayt);
 
-// dosya_oku followed by json_coz.
+// The largest data file read: far above any real one (the program's own are
+// under 100 KB), far below what would hold up the start or fill the memory.
+inline constexpr std::uint64_t JSON_DOSYASI_SINIRI_BAYT = 16 * 1024 * 1024;
+
+// dosya_oku of at most JSON_DOSYASI_SINIRI_BAYT followed by json_coz.
 Json json_dosyasi_oku(const std::filesystem::path& yol);
 
 }  // namespace vesikon

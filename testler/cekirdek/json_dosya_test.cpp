@@ -101,6 +101,34 @@ TEST(JsonDosya, DosyaHatalari) {
     std::filesystem::remove_all(klasor);
 }
 
+// A data file is judged by its size before a byte of it is read: one byte
+// over the bound is refused, and a file of gigabytes costs neither memory
+// nor time.
+TEST(JsonDosya, SinirdanBuyukDosyaOkunmadanReddedilir) {
+    const auto klasor = deneme::gecici_klasor() / "json_siniri";
+    std::filesystem::create_directories(klasor);
+    const std::string sinirda = "[" + std::string(JSON_DOSYASI_SINIRI_BAYT - 2, ' ') + "]";
+    std::ofstream(klasor / "sinirda.json", std::ios::binary) << sinirda;
+    std::ofstream(klasor / "bir_fazla.json", std::ios::binary) << sinirda << ' ';
+    EXPECT_EQ(json_dosyasi_oku(klasor / "sinirda.json"), Json::array());
+    EXPECT_THROW(json_dosyasi_oku(klasor / "bir_fazla.json"), DosyaCokBuyuk);
+
+    std::ofstream(klasor / "dev.json") << "[";
+    std::filesystem::resize_file(klasor / "dev.json", std::uintmax_t{8} << 30);  // sparse
+    const int kod = deneme::sinirli_cocukta(
+        [&] {
+            try {
+                json_dosyasi_oku(klasor / "dev.json");
+            } catch (const DosyaCokBuyuk&) {
+                return 0;
+            }
+            return 1;
+        },
+        2, std::size_t{64} << 20);
+    EXPECT_EQ(kod, 0);
+    std::filesystem::remove_all(klasor);
+}
+
 TEST(Hatalar, TurAdiVeYer) {
     try {
         throw GecersizDeger("ileti");

@@ -372,6 +372,8 @@ TEST(Yukle, OkumaVeYapiHatalari) {
     EXPECT_THROW(yukle(yaz("yarim.json", "[{")), JsonSozdizimiHatasi);
     EXPECT_THROW(yukle(yaz("nesne.json", "{}")), TurHatasi);
     EXPECT_THROW(yukle(yaz("oge.json", "[" + genel().dump() + ", 1]")), TurHatasi);
+    EXPECT_THROW(yukle(yaz("buyuk.json", "[]" + std::string(JSON_DOSYASI_SINIRI_BAYT, ' '))),
+                 DosyaCokBuyuk);
 
     // An unknown key passes the validation; building refuses it by name.
     Json fazla = genel();

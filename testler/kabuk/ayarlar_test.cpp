@@ -130,6 +130,8 @@ TEST_F(Ayarlar, BozukDosyaUyariVeVarsayilanlar) {
          "{\"baska\": " + deneme::ic_ice_liste(100000) + ", \"dpi\": 600}", "JsonSozdizimiHatasi"},
         {"derinligi sinirin bir ustunde",
          "{\"pencere\": " + deneme::ic_ice_liste(JSON_DERINLIGI) + "}", "JsonSozdizimiHatasi"},
+        {"sinirdan buyuk", "{\"dpi\": 600}" + std::string(JSON_DOSYASI_SINIRI_BAYT, ' '),
+         "DosyaCokBuyuk"},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);

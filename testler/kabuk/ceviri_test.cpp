@@ -90,6 +90,10 @@ TEST(Ceviri, YuklemeDosyaYoksaIngilizceBozuksaHata) {
     EXPECT_THROW(ceviri::ic::yukle("tr", dil_klasoru("diller_z", {{"tr.json", TR}})),
                  DosyaBulunamadi);
     EXPECT_THROW(ceviri::ic::yukle("en", dil_klasoru("diller_s", {{"en.json", "[]"}})), TurHatasi);
+    const std::string buyuk = TR + std::string(JSON_DOSYASI_SINIRI_BAYT, ' ');
+    EXPECT_THROW(
+        ceviri::ic::yukle("tr", dil_klasoru("diller_b", {{"en.json", EN}, {"tr.json", buyuk}})),
+        DosyaCokBuyuk);
 }
 
 // A file nested far too deep, English or the chosen language, is refused as
