@@ -49,8 +49,8 @@ std::uint32_t oku32(const std::uint8_t* p, bool kucuk_uclu) {
                       : (std::uint32_t{oku16(p, false)} << 16) | oku16(p + 2, false);
 }
 
-// The orientation tag of the first IFD of the Exif data in the first APP1
-// segment, as OpenCV reads it; 1 when there is none.
+// The first orientation tag of the first IFD of the Exif data in the first
+// APP1 segment, as OpenCV reads it; 1 when there is none.
 int exif_yonu(const jpeg_decompress_struct& bilgi) {
     jpeg_saved_marker_ptr app1 = bilgi.marker_list;
     while (app1 != nullptr && app1->marker != JPEG_APP0 + 1) app1 = app1->next;
@@ -67,14 +67,13 @@ int exif_yonu(const jpeg_decompress_struct& bilgi) {
     const std::size_t ifd = oku32(tiff + 4, kucuk_uclu);
     if (ifd > n || n - ifd < 2) return 1;
     const unsigned adet = oku16(tiff + ifd, kucuk_uclu);
-    int yon = 1;
     for (unsigned i = 0; i < adet; ++i) {
         const std::size_t giris = ifd + 2 + 12 * std::size_t{i};
         if (giris > n || n - giris < 12) break;
         if (oku16(tiff + giris, kucuk_uclu) == 0x0112)
-            yon = static_cast<int>(oku16(tiff + giris + 8, kucuk_uclu));
+            return static_cast<int>(oku16(tiff + giris + 8, kucuk_uclu));
     }
-    return yon;
+    return 1;
 }
 
 // No C++ object with a destructor lives in this frame: a libjpeg error jumps

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -57,17 +58,21 @@ inline std::string be16(unsigned v) {
 }
 inline std::string be32(unsigned v) { return be16(v >> 16) + be16(v & 0xFFFF); }
 
-// An APP1 Exif segment holding only the orientation tag, put right after the
-// JFIF header of `jpeg`.
-inline std::string yon_ekle(const std::string& jpeg, unsigned yon) {
-    const std::string tiff = std::string("MM\0\x2A", 4) + be32(8) + be16(1) + be16(0x0112) +
-                             be16(3) + be32(1) + be16(yon) + be16(0) + be32(0);
+// An APP1 Exif segment holding only orientation tags, one for each value in
+// order, put right after the JFIF header of `jpeg`.
+inline std::string yon_ekle(const std::string& jpeg, std::initializer_list<unsigned> yonler) {
+    std::string girisler;
+    for (const unsigned yon : yonler)
+        girisler += be16(0x0112) + be16(3) + be32(1) + be16(yon) + be16(0);
+    const std::string tiff = std::string("MM\0\x2A", 4) + be32(8) +
+                             be16(static_cast<unsigned>(yonler.size())) + girisler + be32(0);
     const std::string veri = std::string("Exif\0\0", 6) + tiff;
     const std::string segment = "\xFF\xE1" + be16(static_cast<unsigned>(veri.size() + 2)) + veri;
     EXPECT_EQ(jpeg.substr(2, 2), "\xFF\xE0");
     const std::size_t app0_sonu = 4 + ((std::size_t(uint8_t(jpeg[4])) << 8) | uint8_t(jpeg[5]));
     return jpeg.substr(0, app0_sonu) + segment + jpeg.substr(app0_sonu);
 }
+inline std::string yon_ekle(const std::string& jpeg, unsigned yon) { return yon_ekle(jpeg, {yon}); }
 
 // The running test's folder with the many names of one file: foto.jpg, its
 // hard link sert.jpg and symbolic link sembolik.jpg, beside another file

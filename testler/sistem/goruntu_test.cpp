@@ -268,6 +268,7 @@ TEST(Oku, JpegPikselleriOpenCvninkilerleAyni) {
     }
     dosyalar.emplace_back("xmp_once", yon_ekle_ii(insanlar, 6, true));
     dosyalar.emplace_back("yon_9", yon_ekle(insanlar, 9));
+    dosyalar.emplace_back("iki_yon_etiketi", yon_ekle(insanlar, {6, 3}));  // the first counts
     dosyalar.emplace_back("gri", kodla(gri, ".jpg"));
     dosyalar.emplace_back("ilerlemeli", kodla(foto, ".jpg", {cv::IMWRITE_JPEG_PROGRESSIVE, 1}));
     dosyalar.emplace_back("yeniden_baslatma",
