@@ -18,8 +18,9 @@ DERLEME=${DERLEME_FUZZ:-$KOK/build-fuzz}
 DERLEYICI=${CXX_FUZZ:-clang++-16}
 MODELLER=${VESIKON_MODEL_KLASORU:-$KOK/../shared/modeller}
 # A single input taking longer than this (seconds) is reported as a hang. A
-# JPEG of a few hundred bytes may declare 2^30 pixels, and decoding that many
-# takes 10 to 20 seconds here.
+# file of a few hundred bytes may still declare as many pixels as the photo
+# fuzzer's stated machine takes (an arithmetic-coded JPEG need not spend a
+# bit per block), and decoding them under the sanitizers takes seconds.
 ZAMAN_ASIMI=${FUZZ_ZAMAN_ASIMI:-60}
 
 command -v "$DERLEYICI" >/dev/null || {
@@ -77,9 +78,9 @@ for kosu in "${kosular[@]}"; do
   secenek=(-timeout="$ZAMAN_ASIMI" -print_final_stats=1
     -artifact_prefix="$DERLEME/bulgular/$kosu-")
   case $kosu in
-    # A header of a few bytes may ask for an image of 2^30 pixels, and the
-    # reader has no size limit of its own: gigabytes are no finding.
-    goruntu) secenek+=(-dict=fuzz/goruntu.dict -rss_limit_mb=12288) ;;
+    # The reader weighs every image against a machine of 512 MB before it
+    # decodes it: anything near libFuzzer's usual limit is a finding.
+    goruntu) secenek+=(-dict=fuzz/goruntu.dict -rss_limit_mb=2048) ;;
     tflite)
       sure=$(((SURE + 1) / 2))
       secenek+=(-max_len=65536)

@@ -20,6 +20,10 @@ namespace {
 // Watches the folder OpenCV's readers that need a file would write to.
 int gozcu = -1;
 
+// The machine the photos are weighed against: a header may claim any size,
+// and what this one cannot take is refused before it is decoded.
+constexpr std::uint64_t BELLEK_BAYTI = std::uint64_t{512} << 20;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -43,8 +47,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* veri, std::size_t boy) {
     try {
-        const cv::Mat m =
-            vesikon::goruntu_ic::baytlari_coz({reinterpret_cast<const char*>(veri), boy});
+        const cv::Mat m = vesikon::goruntu_ic::baytlari_coz(
+            {reinterpret_cast<const char*>(veri), boy}, BELLEK_BAYTI);
         if (m.empty() || m.type() != CV_8UC3) std::abort();
     } catch (const vesikon::GoruntuHatasi& h) {
         if (h.kod() != "bos" && h.kod() != "kesik" && h.kod() != "bozuk") std::abort();

@@ -6,68 +6,26 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "cekirdek/dosya_oku.h"
+#include "sistem/bellek.h"
 
 namespace vesikon {
 
 namespace {
 
 // The whole file, as every data file is read: only a regular file, never
-// more than its size. The reason is dropped on purpose: a photo's error
-// carries only its code.
-std::string dosyayi_oku(const std::filesystem::path& yol) {
+// more than its size, nor more than the machine can still give. The reason
+// is dropped on purpose: a photo's error carries only its code.
+std::string dosyayi_oku(const std::filesystem::path& yol, std::uint64_t bellek_bayti) {
     try {
-        return dosya_oku(yol);
+        return dosya_oku(yol, bellek_bayti);
+    } catch (const DosyaCokBuyuk&) {
+        throw GoruntuHatasi("bozuk");
     } catch (const DosyaHatasi&) {
         throw GoruntuHatasi("okunamadi");
-    }
-}
-
-bool bagimsiz_isaret(std::uint8_t m) { return m == 0x01 || m == 0xD8 || (m >= 0xD0 && m <= 0xD7); }
-
-// Whether the JPEG's own data reaches its end-of-image marker. The segments
-// are walked by their lengths, so an embedded thumbnail's end marker does not
-// count and bytes appended after the image (a phone's motion video, maker
-// data) are ignored.
-bool jpeg_tam(const std::uint8_t* p, std::size_t n) {
-    std::size_t i = 2;
-    for (;;) {
-        // Stray bytes before a marker are skipped, as the decoder does.
-        while (i < n && p[i] != 0xFF) ++i;
-        while (i < n && p[i] == 0xFF) ++i;
-        if (i >= n) return false;
-        const std::uint8_t isaret = p[i++];
-        if (isaret == 0xD9) return true;
-        if (isaret == 0x00 || bagimsiz_isaret(isaret)) continue;
-
-        if (n - i < 2) return false;
-        const std::size_t uzunluk = (std::size_t{p[i]} << 8) | p[i + 1];
-        // A nonsense length is damage, not a cut: the decoder judges it.
-        if (uzunluk < 2) return true;
-        if (n - i < uzunluk) return false;
-        i += uzunluk;
-        if (isaret != 0xDA) continue;
-
-        // Entropy-coded data runs to the first marker that is neither a
-        // stuffed zero nor a restart marker.
-        for (;;) {
-            const void* ff = std::memchr(p + i, 0xFF, n - i);
-            if (ff == nullptr) return false;
-            std::size_t j = static_cast<const std::uint8_t*>(ff) - p;
-            std::size_t k = j + 1;
-            while (k < n && p[k] == 0xFF) ++k;
-            if (k >= n) return false;
-            if (p[k] == 0x00 || (p[k] >= 0xD0 && p[k] <= 0xD7)) {
-                i = k + 1;
-                continue;
-            }
-            i = j;
-            break;
-        }
     }
 }
 
@@ -106,17 +64,26 @@ cv::Mat oku(const std::filesystem::path& yol) {
     if (std::find(OKUNAN_UZANTILAR.begin(), OKUNAN_UZANTILAR.end(), uzanti) ==
         OKUNAN_UZANTILAR.end())
         throw GoruntuHatasi("bicim");
-    return goruntu_ic::baytlari_coz(dosyayi_oku(yol));
+    const std::uint64_t bellek = kullanilabilir_bellek();
+    return goruntu_ic::baytlari_coz(dosyayi_oku(yol, bellek), bellek);
 }
 
 namespace goruntu_ic {
-cv::Mat baytlari_coz(std::string_view veri) {
+cv::Mat baytlari_coz(std::string_view veri, std::uint64_t bellek_bayti) {
     if (veri.empty()) throw GoruntuHatasi("bos");
     const auto* p = reinterpret_cast<const std::uint8_t*>(veri.data());
-    if (veri.size() >= 2 && p[0] == 0xFF && p[1] == 0xD8 && !jpeg_tam(p, veri.size()))
+    if (veri.size() >= 2 && p[0] == 0xFF && p[1] == 0xD8 && !jpeg_tam(veri))
         throw GoruntuHatasi("kesik");
     if (!bellekten_cozulur(veri) || veri.size() > static_cast<std::size_t>(INT_MAX))
         throw GoruntuHatasi("bozuk");
+    // Judged by the header before a pixel is made: a size the decoder would
+    // refuse, more pixels than the file's bytes can code, or more memory than
+    // the machine can give is no photo it can open.
+    const auto baslik = baslik_oku(veri);
+    if (!baslik || !cozucu_sinirinda(*baslik)) throw GoruntuHatasi("bozuk");
+    if (baslik->blok_basina_bit && baslik->genislik * baslik->yukseklik > 512 * veri.size())
+        throw GoruntuHatasi("bozuk");
+    if (gereken_bellek(*baslik, veri.size()) > bellek_bayti) throw GoruntuHatasi("bozuk");
 
     cv::Mat goruntu;
     if (p[0] == 0xFF && jpeg_dogrudan_coz(p, veri.size(), goruntu)) return goruntu;

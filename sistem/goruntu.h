@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <opencv2/core.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,7 +45,9 @@ std::string dosya_uzantisi(const std::filesystem::path& yol);
 // Reads a JPEG or PNG file into an upright 8-bit BGR image (EXIF orientation
 // applied, alpha dropped, grey expanded, deep samples reduced). The format is
 // taken from the bytes, not the name. GoruntuHatasi heic, bicim, okunamadi,
-// bos, kesik or bozuk.
+// bos, kesik or bozuk; bozuk also, before a pixel is made, for an image
+// larger than its file can code or than the memory this process can still
+// take would hold beside its working copies.
 cv::Mat oku(const std::filesystem::path& yol);
 
 // The working copy and the factor that takes photo points into it.
@@ -60,9 +63,37 @@ KucukKopya kucult(const cv::Mat& bgr, int en_uzun);
 namespace goruntu_ic {
 // The path as Qt's file classes take it.
 QString qt_yolu(const std::filesystem::path& yol);
-// What oku does with the file's bytes once read: GoruntuHatasi bos, kesik or
-// bozuk.
-cv::Mat baytlari_coz(std::string_view veri);
+// What oku does with the file's bytes once read, on a machine that can still
+// give `bellek_bayti`: GoruntuHatasi bos, kesik or bozuk, the last also, before
+// a pixel is made, for an image its file cannot hold or the machine cannot
+// take.
+cv::Mat baytlari_coz(std::string_view veri, std::uint64_t bellek_bayti);
+// OpenCV's limits on the images it decodes: a side, and the pixels of one.
+inline constexpr std::uint64_t EN_COK_KENAR = std::uint64_t{1} << 20;
+inline constexpr std::uint64_t EN_COK_PIKSEL = std::uint64_t{1} << 30;
+// What a photo file's header says, read without decoding it.
+struct Baslik {
+    std::uint64_t genislik = 0;
+    std::uint64_t yukseklik = 0;
+    // What the decoder holds beside the pixels, such as the coefficients of
+    // a JPEG that comes in several scans.
+    std::uint64_t cozucu_bayti = 0;
+    // A Huffman-coded JPEG spends at least one bit on every 8x8 block of
+    // every component, so its file holds at most 512 pixels per byte.
+    bool blok_basina_bit = false;
+};
+// The header of the formats oku decodes; nothing when it holds no size.
+std::optional<Baslik> baslik_oku(std::string_view veri);
+// Whether the size is within EN_COK_KENAR and EN_COK_PIKSEL.
+bool cozucu_sinirinda(const Baslik& b);
+// The most memory that opening such an image, finding its face and saving
+// its frame take at once, for an image within the decoder's limits.
+std::uint64_t gereken_bellek(const Baslik& b, std::uint64_t dosya_bayti);
+// Whether a JPEG's own data reaches its end-of-image marker. The segments
+// are walked by their lengths, so an embedded thumbnail's end marker does not
+// count and bytes appended after the image (a phone's motion video, maker
+// data) are ignored.
+bool jpeg_tam(std::string_view veri);
 // Decodes a grey or colour JPEG into upright BGR pixels exactly as OpenCV
 // would; false, with nothing kept, for anything it leaves to OpenCV.
 bool jpeg_dogrudan_coz(const std::uint8_t* veri, std::size_t boy, cv::Mat& sonuc);

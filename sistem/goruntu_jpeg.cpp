@@ -17,10 +17,6 @@ namespace vesikon::goruntu_ic {
 
 namespace {
 
-// OpenCV's limit on the pixels of one image; larger ones are left to it to
-// refuse.
-constexpr std::uint64_t EN_COK_PIKSEL = std::uint64_t{1} << 30;
-
 // libjpeg reports errors by calling back; the callback jumps back to the
 // decoder's entry. The state lives here, outside the frame that set the jump.
 struct Cozucu {

@@ -6,11 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
+// jpeglib.h needs size_t and FILE declared before it.
+#include <jpeglib.h>
 
 #include "cekirdek/dosya_oku.h"
 #include "cekirdek/kok.h"
@@ -86,6 +91,38 @@ inline fs::path yol_bicimleri() {
     fs::create_symlink(k / "yok.jpg", k / "kopuk.jpg");
     fs::create_directory(k / "alt");
     return k;
+}
+
+// A JPEG of one colour written with libjpeg itself, for what OpenCV's writer
+// does not make: four components, arithmetic coding.
+inline std::string libjpeg_ile(int w, int h, J_COLOR_SPACE renk,
+                               const std::vector<unsigned char>& deger, bool aritmetik = false) {
+    jpeg_compress_struct c{};
+    jpeg_error_mgr hata{};
+    c.err = jpeg_std_error(&hata);
+    jpeg_create_compress(&c);
+    unsigned char* cikti = nullptr;
+    unsigned long boy = 0;
+    jpeg_mem_dest(&c, &cikti, &boy);
+    c.image_width = static_cast<JDIMENSION>(w);
+    c.image_height = static_cast<JDIMENSION>(h);
+    c.input_components = static_cast<int>(deger.size());
+    c.in_color_space = renk;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 95, TRUE);
+    c.arith_code = aritmetik ? TRUE : FALSE;
+    jpeg_start_compress(&c, TRUE);
+    std::vector<unsigned char> satir(static_cast<std::size_t>(w) * deger.size());
+    for (std::size_t i = 0; i < satir.size(); ++i) satir[i] = deger[i % deger.size()];
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW p = satir.data();
+        jpeg_write_scanlines(&c, &p, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::string sonuc(reinterpret_cast<char*>(cikti), boy);
+    std::free(cikti);
+    return sonuc;
 }
 
 }  // namespace vesikon::deneme

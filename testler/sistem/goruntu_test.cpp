@@ -72,32 +72,7 @@ std::string dht_siz(const std::string& jpeg) {
 
 // A four-channel CMYK JPEG with the Adobe marker, as print workflows make them.
 std::string cmyk_jpeg(int w, int h, const unsigned char cmyk[4]) {
-    jpeg_compress_struct c{};
-    jpeg_error_mgr hata{};
-    c.err = jpeg_std_error(&hata);
-    jpeg_create_compress(&c);
-    unsigned char* cikti = nullptr;
-    unsigned long boy = 0;
-    jpeg_mem_dest(&c, &cikti, &boy);
-    c.image_width = w;
-    c.image_height = h;
-    c.input_components = 4;
-    c.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 95, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<unsigned char> satir(static_cast<std::size_t>(w) * 4);
-    for (int x = 0; x < w; ++x)
-        for (int k = 0; k < 4; ++k) satir[x * 4 + k] = cmyk[k];
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW p = satir.data();
-        jpeg_write_scanlines(&c, &p, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::string sonuc(reinterpret_cast<char*>(cikti), boy);
-    std::free(cikti);
-    return sonuc;
+    return deneme::libjpeg_ile(w, h, JCS_CMYK, {cmyk, cmyk + 4});
 }
 
 TEST(DosyaUzantisi, SonNoktadanItibarenKucukHarfle) {

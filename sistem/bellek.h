@@ -1,0 +1,22 @@
+// How much more memory this process can take before the machine or its
+// limits refuse it. A photo's pixels are weighed against it before they are
+// made, so that a photo too large for the machine is refused instead of the
+// program being killed with the open session, the tray and the queue.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+namespace vesikon {
+
+// The least of: what the system can still give without swapping
+// (MemAvailable: unlike MemTotal it leaves out what other programs and this
+// one, the open photo included, already hold); what the process's memory
+// cgroup and every one above it still allow (cgroup v2 memory.max, v1
+// memory.limit_in_bytes, less their use apart from the file cache they can
+// drop); and what the address-space limit leaves. The files are read under
+// `kok`, so that a test can state a machine. With nothing readable there is
+// no bound.
+std::uint64_t kullanilabilir_bellek(const std::filesystem::path& kok = "/");
+
+}  // namespace vesikon

@@ -1,0 +1,219 @@
+// What a photo file says of itself before it is decoded: whether a JPEG's
+// data is all there, how large its image is, and how much memory opening,
+// detecting in and saving that image will take. A photo is weighed by these
+// before a pixel of it is made.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "sistem/goruntu.h"
+
+namespace vesikon::goruntu_ic {
+
+namespace {
+
+using u8 = std::uint8_t;
+
+bool bagimsiz_isaret(u8 m) { return m == 0x01 || m == 0xD8 || (m >= 0xD0 && m <= 0xD7); }
+
+std::uint32_t be16(const u8* p) { return (std::uint32_t{p[0]} << 8) | p[1]; }
+std::uint32_t be32(const u8* p) { return (be16(p) << 16) | be16(p + 2); }
+std::uint32_t le16(const u8* p) { return p[0] | (std::uint32_t{p[1]} << 8); }
+std::uint32_t le32(const u8* p) { return le16(p) | (le16(p + 2) << 16); }
+
+// The next marker from `i` on, skipping stray bytes and fill bytes as the
+// decoder does; `i` is left just past it. Nothing at the end of the data.
+std::optional<u8> sonraki_isaret(const u8* p, std::size_t n, std::size_t& i) {
+    while (i < n && p[i] != 0xFF) ++i;
+    while (i < n && p[i] == 0xFF) ++i;
+    if (i >= n) return std::nullopt;
+    return p[i++];
+}
+
+bool cerceve_isareti(u8 m) { return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC; }
+
+// From the first frame header and the first scan header, as the decoder
+// takes them. Its coefficients for the whole image are kept when the image
+// comes in several scans: always when progressive, and when the first scan
+// holds fewer components than the frame.
+std::optional<Baslik> jpeg_basligi(const u8* p, std::size_t n) {
+    struct Bilesen {
+        std::uint32_t h, v;
+    };
+    std::vector<Bilesen> bilesenler;
+    Baslik b;
+    bool ilerlemeli = false;
+    std::size_t i = 2;
+    for (;;) {
+        const auto isaret = sonraki_isaret(p, n, i);
+        if (!isaret || *isaret == 0xD9) return std::nullopt;
+        if (*isaret == 0x00 || bagimsiz_isaret(*isaret)) continue;
+        if (n - i < 2) return std::nullopt;
+        const std::size_t uzunluk = be16(p + i);
+        if (uzunluk < 2 || n - i < uzunluk) return std::nullopt;
+        const u8* v = p + i + 2;
+        const std::size_t boy = uzunluk - 2;
+        i += uzunluk;
+        if (cerceve_isareti(*isaret)) {
+            if (!bilesenler.empty() || boy < 6 || boy < 6 + 3 * std::size_t{v[5]} || v[5] == 0)
+                return std::nullopt;
+            b.yukseklik = be16(v + 1);
+            b.genislik = be16(v + 3);
+            for (std::size_t k = 0; k < v[5]; ++k) {
+                const std::uint32_t ornekleme = v[7 + 3 * k];
+                bilesenler.push_back({std::max(1u, ornekleme >> 4), std::max(1u, ornekleme & 15)});
+            }
+            ilerlemeli = *isaret == 0xC2 || *isaret == 0xC6 || *isaret == 0xCA || *isaret == 0xCE;
+            b.blok_basina_bit = *isaret <= 0xC7;  // not arithmetic-coded
+            continue;
+        }
+        if (*isaret != 0xDA) continue;
+        if (bilesenler.empty() || boy < 1) return std::nullopt;
+        if (ilerlemeli || v[0] < bilesenler.size()) {
+            std::uint32_t en_h = 1, en_v = 1;
+            for (const auto& k : bilesenler) en_h = std::max(en_h, k.h), en_v = std::max(en_v, k.v);
+            const auto yukari = [](std::uint64_t a, std::uint64_t b) { return (a + b - 1) / b; };
+            for (const auto& k : bilesenler) {
+                // Blocks per component, padded to whole units as the decoder
+                // pads them; 64 coefficients of two bytes each.
+                const auto w = yukari(yukari(b.genislik * k.h, en_h * 8), k.h) * k.h;
+                const auto h = yukari(yukari(b.yukseklik * k.v, en_v * 8), k.v) * k.v;
+                b.cozucu_bayti += w * h * 128;
+            }
+        }
+        return b;
+    }
+}
+
+std::optional<Baslik> png_basligi(const u8* p, std::size_t n) {
+    if (n < 24 || std::memcmp(p, "\x89PNG\r\n\x1A\n", 8) != 0 || be32(p + 8) != 13 ||
+        std::memcmp(p + 12, "IHDR", 4) != 0)
+        return std::nullopt;
+    return Baslik{be32(p + 16), be32(p + 20)};
+}
+
+std::optional<Baslik> bmp_basligi(const u8* p, std::size_t n) {
+    if (n < 26) return std::nullopt;
+    if (le32(p + 14) == 12) return Baslik{le16(p + 18), le16(p + 20)};
+    // The height is negative for rows stored top down.
+    const auto isaretli = [](std::uint32_t x) { return std::int64_t(std::int32_t(x)); };
+    return Baslik{std::uint64_t(std::abs(isaretli(le32(p + 18)))),
+                  std::uint64_t(std::abs(isaretli(le32(p + 22))))};
+}
+
+std::optional<Baslik> tiff_basligi(const u8* p, std::size_t n) {
+    const bool kucuk_uclu = p[0] == 'I';
+    const auto u16 = [&](std::size_t k) { return kucuk_uclu ? le16(p + k) : be16(p + k); };
+    const auto u32 = [&](std::size_t k) { return kucuk_uclu ? le32(p + k) : be32(p + k); };
+    if (n < 8) return std::nullopt;
+    const std::size_t ifd = u32(4);
+    if (ifd > n || n - ifd < 2) return std::nullopt;
+    std::uint64_t boyut[2] = {0, 0};
+    for (std::size_t k = 0, adet = u16(ifd); k < adet; ++k) {
+        const std::size_t giris = ifd + 2 + 12 * k;
+        if (giris > n || n - giris < 12) break;
+        const auto etiket = u16(giris);
+        if (etiket != 256 && etiket != 257) continue;
+        boyut[etiket - 256] = u16(giris + 2) == 3 ? u16(giris + 8) : u32(giris + 8);
+    }
+    // The decoder may hold a strip of the whole image in four channels of
+    // up to four bytes beside the pixels.
+    return Baslik{boyut[0], boyut[1], boyut[0] * boyut[1] * 16};
+}
+
+std::optional<Baslik> webp_basligi(const u8* p, std::size_t n) {
+    if (n < 30) return std::nullopt;
+    Baslik b;
+    if (std::memcmp(p + 12, "VP8 ", 4) == 0) {
+        b = {le16(p + 26) & 0x3FFF, le16(p + 28) & 0x3FFF};
+    } else if (std::memcmp(p + 12, "VP8L", 4) == 0) {
+        const auto bitler = le32(p + 21);
+        b = {(bitler & 0x3FFF) + 1u, ((bitler >> 14) & 0x3FFF) + 1u};
+    } else if (std::memcmp(p + 12, "VP8X", 4) == 0) {
+        b = {(le32(p + 24) & 0xFFFFFF) + 1u, (le32(p + 27) & 0xFFFFFF) + 1u};
+    } else {
+        return std::nullopt;
+    }
+    // An image with alpha is decoded to four channels and then converted;
+    // the file's bytes are copied first.
+    b.cozucu_bayti = b.genislik * b.yukseklik * 4 + n;
+    return b;
+}
+
+}  // namespace
+
+bool jpeg_tam(std::string_view veri) {
+    const auto* p = reinterpret_cast<const u8*>(veri.data());
+    const std::size_t n = veri.size();
+    std::size_t i = 2;
+    for (;;) {
+        const auto isaret = sonraki_isaret(p, n, i);
+        if (!isaret) return false;
+        if (*isaret == 0xD9) return true;
+        if (*isaret == 0x00 || bagimsiz_isaret(*isaret)) continue;
+
+        if (n - i < 2) return false;
+        const std::size_t uzunluk = be16(p + i);
+        // A nonsense length is damage, not a cut: the decoder judges it.
+        if (uzunluk < 2) return true;
+        if (n - i < uzunluk) return false;
+        i += uzunluk;
+        if (*isaret != 0xDA) continue;
+
+        // Entropy-coded data runs to the first marker that is neither a
+        // stuffed zero nor a restart marker.
+        for (;;) {
+            const void* ff = std::memchr(p + i, 0xFF, n - i);
+            if (ff == nullptr) return false;
+            std::size_t j = static_cast<const u8*>(ff) - p;
+            std::size_t k = j + 1;
+            while (k < n && p[k] == 0xFF) ++k;
+            if (k >= n) return false;
+            if (p[k] == 0x00 || (p[k] >= 0xD0 && p[k] <= 0xD7)) {
+                i = k + 1;
+                continue;
+            }
+            i = j;
+            break;
+        }
+    }
+}
+
+std::optional<Baslik> baslik_oku(std::string_view veri) {
+    const auto* p = reinterpret_cast<const u8*>(veri.data());
+    const auto basi = [&](std::string_view imza) { return veri.substr(0, imza.size()) == imza; };
+    if (basi("\xFF\xD8")) return jpeg_basligi(p, veri.size());
+    if (basi("\x89PNG")) return png_basligi(p, veri.size());
+    if (basi("BM")) return bmp_basligi(p, veri.size());
+    if (basi(std::string_view("II*\0", 4)) || basi(std::string_view("MM\0*", 4)))
+        return tiff_basligi(p, veri.size());
+    if (basi("RIFF")) return webp_basligi(p, veri.size());
+    return std::nullopt;
+}
+
+bool cozucu_sinirinda(const Baslik& b) {
+    return b.genislik > 0 && b.yukseklik > 0 && b.genislik <= EN_COK_KENAR &&
+           b.yukseklik <= EN_COK_KENAR && b.genislik * b.yukseklik <= EN_COK_PIKSEL;
+}
+
+std::uint64_t gereken_bellek(const Baslik& b, std::uint64_t dosya_bayti) {
+    const std::uint64_t piksel = b.genislik * b.yukseklik * 3;
+    const std::uint64_t ekran =
+        std::min<std::uint64_t>(piksel, 3ull * EKRAN_KOPYASI * EKRAN_KOPYASI);
+    // A photo wider or taller than a warp takes is first shrunk to that
+    // limit, for the detector's letterbox and for the save's crop.
+    std::uint64_t kucultulmus = 0;
+    if (const auto uzun = std::max(b.genislik, b.yukseklik); uzun > EGME_SINIRI) {
+        const double k = double(EGME_SINIRI) / double(uzun);
+        kucultulmus = std::uint64_t(std::ceil(b.genislik * k) * std::ceil(b.yukseklik * k) * 3);
+    }
+    // The most at once: the pixels and an upright copy of them beside the
+    // file's bytes and the decoder's own; or later the pixels beside the
+    // screen copy, the save's crop at the photo's scale and a shrunk copy.
+    return 2 * piksel + ekran + std::max(dosya_bayti + b.cozucu_bayti, kucultulmus);
+}
+
+}  // namespace vesikon::goruntu_ic

@@ -1,0 +1,106 @@
+#include "sistem/bellek.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <map>
+#include <string>
+
+#include "goruntu_deneme.h"
+
+namespace vesikon {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint64_t MB = 1 << 20;
+
+const std::string MEMINFO = "MemTotal:       8388608 kB\nMemAvailable:   4194304 kB\n";
+
+// A cgroup v2 mount as a pure v2 system has it, and the process in
+// /app.slice/is under it.
+const std::string V2_BAGLAMA =
+    "24 29 0:22 / /sys/fs/cgroup rw,nosuid shared:9 - cgroup2 cgroup2 rw,nsdelegate\n";
+// A v1 memory controller beside an empty v2 mount, as hybrid systems have.
+const std::string V1_BAGLAMA =
+    "30 24 0:26 / /sys/fs/cgroup/unified rw shared:10 - cgroup2 cgroup2 rw\n"
+    "33 24 0:29 / /sys/fs/cgroup/memory rw shared:14 - cgroup cgroup rw,memory\n";
+
+std::string sayi(std::uint64_t n) { return std::to_string(n) + "\n"; }
+
+// Each machine is the files it shows under /proc and /sys.
+TEST(KullanilabilirBellek, EnAzKalaniVerir) {
+    struct Satir {
+        const char* ad;
+        std::map<std::string, std::string> dosyalar;
+        std::uint64_t beklenen;
+    };
+    const Satir satirlar[] = {
+        {"yalniz sistem", {{"proc/meminfo", MEMINFO}}, 4096 * MB},
+        {"hicbir sey okunmuyor", {}, std::numeric_limits<std::uint64_t>::max()},
+        // The drop-able file cache does not count as used; the cgroup above
+        // allows less than the process's own.
+        {"cgroup v2 ve ustu",
+         {{"proc/meminfo", MEMINFO},
+          {"proc/self/cgroup", "0::/app.slice/is\n"},
+          {"proc/self/mountinfo", V2_BAGLAMA},
+          {"sys/fs/cgroup/app.slice/is/memory.max", sayi(2048 * MB)},
+          {"sys/fs/cgroup/app.slice/is/memory.current", sayi(1536 * MB)},
+          {"sys/fs/cgroup/app.slice/is/memory.stat",
+           "anon 1000\nactive_file 268435456\ninactive_file 268435456\n"},
+          {"sys/fs/cgroup/app.slice/memory.max", sayi(1500 * MB)},
+          {"sys/fs/cgroup/app.slice/memory.current", sayi(1200 * MB)}},
+         300 * MB},
+        {"cgroup v2 sinirsiz",
+         {{"proc/meminfo", MEMINFO},
+          {"proc/self/cgroup", "0::/app.slice/is\n"},
+          {"proc/self/mountinfo", V2_BAGLAMA},
+          {"sys/fs/cgroup/app.slice/is/memory.max", "max\n"},
+          {"sys/fs/cgroup/app.slice/is/memory.current", sayi(1536 * MB)}},
+         4096 * MB},
+        // A container sees only its own part of the hierarchy mounted.
+        {"kapsayicida cgroup v2",
+         {{"proc/meminfo", MEMINFO},
+          {"proc/self/cgroup", "0::/docker/abc\n"},
+          {"proc/self/mountinfo", "40 30 0:22 /docker/abc /sys/fs/cgroup ro - cgroup2 cgroup rw\n"},
+          {"sys/fs/cgroup/memory.max", sayi(1024 * MB)},
+          {"sys/fs/cgroup/memory.current", sayi(100 * MB)}},
+         924 * MB},
+        {"cgroup v1",
+         {{"proc/meminfo", MEMINFO},
+          {"proc/self/cgroup", "12:pids:/a\n4:memory:/a\n0::/a\n"},
+          {"proc/self/mountinfo", V1_BAGLAMA},
+          {"sys/fs/cgroup/memory/a/memory.limit_in_bytes", sayi(512 * MB)},
+          {"sys/fs/cgroup/memory/a/memory.usage_in_bytes", sayi(200 * MB)},
+          {"sys/fs/cgroup/memory/a/memory.stat",
+           "active_file 1\ntotal_active_file 0\ntotal_inactive_file 104857600\n"},
+          {"sys/fs/cgroup/memory/memory.limit_in_bytes", "9223372036854771712\n"},
+          {"sys/fs/cgroup/memory/memory.usage_in_bytes", sayi(9000 * MB)}},
+         412 * MB},
+        {"adres alani siniri",
+         {{"proc/meminfo", MEMINFO},
+          {"proc/self/limits",
+           "Limit                     Soft Limit           Hard Limit           Units\n"
+           "Max stack size            8388608              unlimited            bytes\n"
+           "Max address space         1073741824           unlimited            bytes\n"},
+          {"proc/self/status", "Name:\tvesikon\nVmSize:\t  262144 kB\n"}},
+         768 * MB},
+        {"adres alani sinirsiz",
+         {{"proc/meminfo", MEMINFO},
+          {"proc/self/limits", "Max address space         unlimited            unlimited  bytes\n"},
+          {"proc/self/status", "VmSize:\t  262144 kB\n"}},
+         4096 * MB},
+    };
+    for (const auto& s : satirlar) {
+        SCOPED_TRACE(s.ad);
+        const fs::path kok = deneme::klasor();
+        for (const auto& [yol, icerik] : s.dosyalar) {
+            fs::create_directories((kok / yol).parent_path());
+            deneme::yaz(kok / yol, icerik);
+        }
+        EXPECT_EQ(kullanilabilir_bellek(kok), s.beklenen);
+    }
+}
+
+}  // namespace
+}  // namespace vesikon
