@@ -125,7 +125,7 @@ std::optional<Baslik> tiff_basligi(const u8* p, std::size_t n) {
 }
 
 std::optional<Baslik> webp_basligi(const u8* p, std::size_t n) {
-    if (n < 30) return std::nullopt;
+    if (n < 31) return std::nullopt;
     Baslik b;
     if (std::memcmp(p + 12, "VP8 ", 4) == 0) {
         b = {le16(p + 26) & 0x3FFF, le16(p + 28) & 0x3FFF};
