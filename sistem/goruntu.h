@@ -94,6 +94,17 @@ std::uint64_t gereken_bellek(const Baslik& b, std::uint64_t dosya_bayti);
 // count and bytes appended after the image (a phone's motion video, maker
 // data) are ignored.
 bool jpeg_tam(std::string_view veri);
+// 16 and 32-bit numbers in either byte order.
+unsigned oku16(const std::uint8_t* p, bool kucuk_uclu);
+std::uint32_t oku32(const std::uint8_t* p, bool kucuk_uclu);
+// Where the first entry of `etiket` in the first IFD of a TIFF structure (a
+// TIFF file, or a JPEG's Exif data) begins, and the structure's byte order;
+// nothing when the structure or the entry is not there.
+struct TiffGirisi {
+    std::size_t yer = 0;
+    bool kucuk_uclu = false;
+};
+std::optional<TiffGirisi> tiff_girisi(const std::uint8_t* tiff, std::size_t n, unsigned etiket);
 // Decodes a grey or colour JPEG into upright BGR pixels exactly as OpenCV
 // would; false, with nothing kept, for anything it leaves to OpenCV.
 bool jpeg_dogrudan_coz(const std::uint8_t* veri, std::size_t boy, cv::Mat& sonuc);

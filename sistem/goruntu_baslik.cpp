@@ -19,10 +19,10 @@ using u8 = std::uint8_t;
 
 bool bagimsiz_isaret(u8 m) { return m == 0x01 || m == 0xD8 || (m >= 0xD0 && m <= 0xD7); }
 
-std::uint32_t be16(const u8* p) { return (std::uint32_t{p[0]} << 8) | p[1]; }
-std::uint32_t be32(const u8* p) { return (be16(p) << 16) | be16(p + 2); }
-std::uint32_t le16(const u8* p) { return p[0] | (std::uint32_t{p[1]} << 8); }
-std::uint32_t le32(const u8* p) { return le16(p) | (le16(p + 2) << 16); }
+std::uint32_t be16(const u8* p) { return oku16(p, false); }
+std::uint32_t be32(const u8* p) { return oku32(p, false); }
+std::uint32_t le16(const u8* p) { return oku16(p, true); }
+std::uint32_t le32(const u8* p) { return oku32(p, true); }
 
 // The next marker from `i` on, skipping stray bytes and fill bytes as the
 // decoder does; `i` is left just past it. Nothing at the end of the data.
@@ -105,23 +105,18 @@ std::optional<Baslik> bmp_basligi(const u8* p, std::size_t n) {
 }
 
 std::optional<Baslik> tiff_basligi(const u8* p, std::size_t n) {
-    const bool kucuk_uclu = p[0] == 'I';
-    const auto u16 = [&](std::size_t k) { return kucuk_uclu ? le16(p + k) : be16(p + k); };
-    const auto u32 = [&](std::size_t k) { return kucuk_uclu ? le32(p + k) : be32(p + k); };
-    if (n < 8) return std::nullopt;
-    const std::size_t ifd = u32(4);
-    if (ifd > n || n - ifd < 2) return std::nullopt;
-    std::uint64_t boyut[2] = {0, 0};
-    for (std::size_t k = 0, adet = u16(ifd); k < adet; ++k) {
-        const std::size_t giris = ifd + 2 + 12 * k;
-        if (giris > n || n - giris < 12) break;
-        const auto etiket = u16(giris);
-        if (etiket != 256 && etiket != 257) continue;
-        boyut[etiket - 256] = u16(giris + 2) == 3 ? u16(giris + 8) : u32(giris + 8);
-    }
+    const auto boyut = [&](unsigned etiket) -> std::uint64_t {
+        const auto giris = tiff_girisi(p, n, etiket);
+        if (!giris) return 0;
+        const u8* g = p + giris->yer;
+        return oku16(g + 2, giris->kucuk_uclu) == 3 ? oku16(g + 8, giris->kucuk_uclu)
+                                                    : oku32(g + 8, giris->kucuk_uclu);
+    };
+    const std::uint64_t genislik = boyut(256);
+    const std::uint64_t yukseklik = boyut(257);
     // The decoder may hold a strip of the whole image in four channels of
     // up to four bytes beside the pixels.
-    return Baslik{boyut[0], boyut[1], boyut[0] * boyut[1] * 16};
+    return Baslik{genislik, yukseklik, genislik * yukseklik * 16};
 }
 
 std::optional<Baslik> webp_basligi(const u8* p, std::size_t n) {
@@ -144,6 +139,34 @@ std::optional<Baslik> webp_basligi(const u8* p, std::size_t n) {
 }
 
 }  // namespace
+
+unsigned oku16(const std::uint8_t* p, bool kucuk_uclu) {
+    return kucuk_uclu ? p[0] | (p[1] << 8) : (p[0] << 8) | p[1];
+}
+
+std::uint32_t oku32(const std::uint8_t* p, bool kucuk_uclu) {
+    return kucuk_uclu ? oku16(p, true) | (std::uint32_t{oku16(p + 2, true)} << 16)
+                      : (std::uint32_t{oku16(p, false)} << 16) | oku16(p + 2, false);
+}
+
+std::optional<TiffGirisi> tiff_girisi(const std::uint8_t* tiff, std::size_t n, unsigned etiket) {
+    if (n < 8) return std::nullopt;
+    bool kucuk_uclu = false;
+    if (tiff[0] == 'I' && tiff[1] == 'I')
+        kucuk_uclu = true;
+    else if (!(tiff[0] == 'M' && tiff[1] == 'M'))
+        return std::nullopt;
+    if (oku16(tiff + 2, kucuk_uclu) != 0x2A) return std::nullopt;
+    const std::size_t ifd = oku32(tiff + 4, kucuk_uclu);
+    if (ifd > n || n - ifd < 2) return std::nullopt;
+    const unsigned adet = oku16(tiff + ifd, kucuk_uclu);
+    for (unsigned i = 0; i < adet; ++i) {
+        const std::size_t giris = ifd + 2 + 12 * std::size_t{i};
+        if (giris > n || n - giris < 12) break;
+        if (oku16(tiff + giris, kucuk_uclu) == etiket) return TiffGirisi{giris, kucuk_uclu};
+    }
+    return std::nullopt;
+}
 
 bool jpeg_tam(std::string_view veri) {
     const auto* p = reinterpret_cast<const u8*>(veri.data());

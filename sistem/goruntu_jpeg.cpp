@@ -36,40 +36,14 @@ struct Cozucu {
 
 void mesaj_yok(j_common_ptr) {}
 
-unsigned oku16(const std::uint8_t* p, bool kucuk_uclu) {
-    return kucuk_uclu ? p[0] | (p[1] << 8) : (p[0] << 8) | p[1];
-}
-
-std::uint32_t oku32(const std::uint8_t* p, bool kucuk_uclu) {
-    return kucuk_uclu ? oku16(p, true) | (std::uint32_t{oku16(p + 2, true)} << 16)
-                      : (std::uint32_t{oku16(p, false)} << 16) | oku16(p + 2, false);
-}
-
 // The first orientation tag of the first IFD of the Exif data in the first
 // APP1 segment, as OpenCV reads it; 1 when there is none.
 int exif_yonu(const jpeg_decompress_struct& bilgi) {
     jpeg_saved_marker_ptr app1 = bilgi.marker_list;
     while (app1 != nullptr && app1->marker != JPEG_APP0 + 1) app1 = app1->next;
     if (app1 == nullptr || app1->data_length <= 6) return 1;
-    const std::uint8_t* tiff = app1->data + 6;
-    const std::size_t n = app1->data_length - 6;
-    if (n < 8) return 1;
-    bool kucuk_uclu = false;
-    if (tiff[0] == 'I' && tiff[1] == 'I')
-        kucuk_uclu = true;
-    else if (!(tiff[0] == 'M' && tiff[1] == 'M'))
-        return 1;
-    if (oku16(tiff + 2, kucuk_uclu) != 0x2A) return 1;
-    const std::size_t ifd = oku32(tiff + 4, kucuk_uclu);
-    if (ifd > n || n - ifd < 2) return 1;
-    const unsigned adet = oku16(tiff + ifd, kucuk_uclu);
-    for (unsigned i = 0; i < adet; ++i) {
-        const std::size_t giris = ifd + 2 + 12 * std::size_t{i};
-        if (giris > n || n - giris < 12) break;
-        if (oku16(tiff + giris, kucuk_uclu) == 0x0112)
-            return static_cast<int>(oku16(tiff + giris + 8, kucuk_uclu));
-    }
-    return 1;
+    const auto giris = tiff_girisi(app1->data + 6, app1->data_length - 6, 0x0112);
+    return giris ? static_cast<int>(oku16(app1->data + 6 + giris->yer + 8, giris->kucuk_uclu)) : 1;
 }
 
 // No C++ object with a destructor lives in this frame: a libjpeg error jumps
