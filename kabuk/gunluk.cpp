@@ -22,6 +22,7 @@
 
 #include "cekirdek/hatalar.h"
 #include "kabuk/cokme.h"
+#include "kabuk/hepsini_yaz.h"
 #include "kabuk/veri_klasoru.h"
 #include "kabuk/yollar.h"
 
@@ -78,15 +79,7 @@ public:
             durum.st_size + static_cast<long long>(satir.size()) >= MAX_BAYT)
             _dondur();
         if (_fd < 0) return;
-        const char* p = satir.data();
-        size_t kalan = satir.size();
-        while (kalan > 0) {
-            const ssize_t n = ::write(_fd, p, kalan);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return;
-            p += n;
-            kalan -= static_cast<size_t>(n);
-        }
+        hepsini_yaz(_fd, satir);
     }
 
 private:

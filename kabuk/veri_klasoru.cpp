@@ -13,6 +13,7 @@
 
 #include "kabuk/ayarlar.h"
 #include "kabuk/gunluk.h"
+#include "kabuk/hepsini_yaz.h"
 #include "kabuk/kanal.h"
 #include "kabuk/yollar.h"
 
@@ -91,16 +92,6 @@ std::string gecici_ad(const std::filesystem::path& hedef) {
     std::string ad = hedef.native() + ".";
     for (size_t i = 0; i < GECICI_HARF; ++i) ad += HARFLER[sec(uretec)];
     return ad;
-}
-
-bool hepsini_yaz(int fd, std::string_view veri) {
-    while (!veri.empty()) {
-        const ssize_t n = ::write(fd, veri.data(), veri.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        veri.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
 }
 
 // A settings write killed between its writing and its renaming leaves its

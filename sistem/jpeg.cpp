@@ -13,6 +13,7 @@
 #include <new>
 
 #include "cekirdek/hatalar.h"
+#include "kabuk/hepsini_yaz.h"
 #include "sistem/dosya_kimligi.h"
 #include "sistem/goruntu.h"
 
@@ -123,19 +124,6 @@ bool jfif_basligi(const std::string& v) {
 void uzanti_jpg_mi(const std::filesystem::path& hedef) {
     const std::string uzanti = dosya_uzantisi(hedef);
     if (uzanti != ".jpg" && uzanti != ".jpeg") throw GoruntuHatasi("uzanti");
-}
-
-// Writes all bytes, riding out short writes and interruptions.
-bool hepsini_yaz(int fd, std::string_view veri) {
-    while (!veri.empty()) {
-        const ssize_t n = ::write(fd, veri.data(), veri.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        veri.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 // A file of its own in the target folder, under a name that no photo has,
