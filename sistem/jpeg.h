@@ -41,10 +41,14 @@ void jpg_yaz(const cv::Mat& bgr, const std::filesystem::path& hedef, int dpi,
 
 // Creates "<taban>.jpg" in the folder, or "<taban> (2).jpg", " (3)"... when
 // taken, and returns its path. Never replaces a file. The bytes are written
-// under a name of their own in the folder first and take the photo's name
-// only once whole on disk, so a photo's name never shows part of one, even
-// when the program is killed midway. GoruntuHatasi yazilamadi, leaving
-// nothing behind.
+// under a name of their own in the folder ("vesikon-<pid>-<n>.gecici") first
+// and take the photo's name only once whole on disk, so a photo's name never
+// shows part of a photo, even when the program is killed midway. Where the
+// file system has neither a rename that keeps off a taken name nor hard links
+// (FAT through FUSE), an empty file claims the name and the whole file is
+// renamed over it: a kill between the two leaves that empty file under the
+// photo's name, the whole photo beside it in its ".gecici". GoruntuHatasi
+// yazilamadi, leaving nothing behind.
 std::filesystem::path yeni_dosyaya_yaz(std::string_view veri, const std::filesystem::path& klasor,
                                        const std::filesystem::path& taban);
 

@@ -455,6 +455,36 @@ TEST(YeniDosyayaYaz, OldurulenYaziciSonAdaYarimDosyaBirakmaz) {
     }
 }
 
+// Where an empty file claims the name, a kill between the claim and the
+// rename over it leaves exactly what the writer promises: the photo's name on
+// an empty file, the whole photo beside it in its ".gecici".
+TEST(YeniDosyayaYaz, YerTutucudaOldurulenYaziciBosAdVeTamGeciciBirakir) {
+    const fs::path k = deneme::klasor();
+    const std::string veri = jpg_kodla(renkli(30, 30), 300);
+    const goruntu_ic::AdCagrilari olduren{basarisiz<EINVAL>, basarisiz<EPERM>,
+                                          [](const char*, const char*) -> int { ::_exit(0); }};
+    const pid_t cocuk = ::fork();
+    if (cocuk == 0) {
+        try {
+            goruntu_ic::yeni_dosyaya_yaz(veri, k, "a", olduren);
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    ASSERT_GT(cocuk, 0);
+    int durum = 0;
+    ASSERT_EQ(::waitpid(cocuk, &durum, 0), cocuk);
+    ASSERT_TRUE(WIFEXITED(durum) && WEXITSTATUS(durum) == 0);
+
+    const auto adlar = icindekiler(k);
+    ASSERT_EQ(adlar.size(), 2U);
+    EXPECT_EQ(fs::file_size(k / "a.jpg"), 0U);
+    const std::string gecici = *std::next(adlar.begin());
+    EXPECT_EQ(gecici.rfind("vesikon-", 0), 0U);
+    EXPECT_EQ(fs::path(gecici).extension(), ".gecici");
+    EXPECT_EQ(deneme::oku(k / gecici), veri);
+}
+
 // Also where names are claimed by an empty file (no no-replace rename, no
 // hard links).
 TEST(YeniDosyayaYaz, EszamanliYazicilarAyniAdiAlamaz) {
