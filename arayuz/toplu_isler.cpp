@@ -6,6 +6,7 @@
 #include "cekirdek/hatalar.h"
 #include "kabuk/gunluk.h"
 #include "sistem/algilama.h"
+#include "sistem/bellek.h"
 #include "sistem/goruntu.h"
 #include "sistem/jpeg.h"
 
@@ -71,6 +72,7 @@ void HazirlamaIsi::run() {
         sessizce(
             [&] { log.error("toplu hazirlama: %s", gunluk::iz_ozeti(std::current_exception())); });
     }
+    bellegi_geri_ver();
     const int hazir = hazirlar ? static_cast<int>(hazirlar->size()) : 0;
     sessizce([&] { log.info("toplu hazirlama: %d / %d fotograf", hazir, toplam); });
     sessizce([&] { emit bitti(hazirlar); });
@@ -106,6 +108,7 @@ void YazmaIsi::run() {
         // Held no longer than its file takes.
         std::string().swap(veri);
     }
+    bellegi_geri_ver();
     if (baslanan < toplam)
         sessizce([&] { log.warning("toplu yazma durdu: %d dosya yazilmadi", toplam - baslanan); });
     sessizce([&] { log.info("toplu yazma: %d / %d dosya", yazilan, toplam); });

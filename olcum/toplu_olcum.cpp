@@ -221,7 +221,8 @@ void BM_TopluHazirlama(benchmark::State& durum) {
 // of the process over the whole run, preparing, handing over and writing, as
 // a ratio to the bytes of the written photos ("oran"; target at most 1.3,
 // each photo's JPEG held once, with room for the one photo being prepared),
-// and per photo ("bellek_foto_kb", "jpeg_foto_kb").
+// and per photo ("bellek_foto_kb", "jpeg_foto_kb"); and what the process
+// still holds once the batch is over ("kalan_kb").
 void BM_TopluBellek(benchmark::State& durum) {
     constexpr int ADET = 400;
     if (!tutucu() || !fs::exists(ORNEK)) return durum.SkipWithError("model ya da ornek yok");
@@ -231,6 +232,7 @@ void BM_TopluBellek(benchmark::State& durum) {
     toplu_hazirla(*olcu, 600, 1);  // warms the file cache and the networks
     KayitSonuc sonuc;
     long buyume_kb = -1;
+    long kalan_kb = -1;
     for (auto _ : durum) {
         fs::remove_all(klasor);
         fs::create_directories(klasor);
@@ -238,6 +240,7 @@ void BM_TopluBellek(benchmark::State& durum) {
         const long once_kb = durum_kb("VmRSS:");
         sonuc = hepsini_kaydet(*olcu, 600, ADET, klasor);
         if (tepe_var && once_kb >= 0) buyume_kb = durum_kb("VmHWM:") - once_kb;
+        kalan_kb = durum_kb("VmRSS:") - once_kb;
     }
     fs::remove_all(klasor);
     if (buyume_kb < 0) return durum.SkipWithError("tepe bellek olculemiyor");
@@ -247,6 +250,7 @@ void BM_TopluBellek(benchmark::State& durum) {
     durum.counters["oran"] = double(buyume_kb) * 1024 / double(sonuc.jpeg_bayt);
     durum.counters["bellek_foto_kb"] = double(buyume_kb) / ADET;
     durum.counters["jpeg_foto_kb"] = double(sonuc.jpeg_bayt) / 1024 / ADET;
+    durum.counters["kalan_kb"] = double(kalan_kb);
 }
 
 }  // namespace

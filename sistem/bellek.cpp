@@ -1,5 +1,7 @@
 #include "sistem/bellek.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <fstream>
 #include <limits>
@@ -169,6 +171,12 @@ Bayt adres_kalani(const fs::path& kok) {
 std::uint64_t kullanilabilir_bellek(const std::filesystem::path& kok) {
     const Bayt sistem = alan(kok / "proc/meminfo", "MemAvailable:", 1024).value_or(SINIRSIZ);
     return std::min({sistem, cgroup_kalani(kok, V2), cgroup_kalani(kok, V1), adres_kalani(kok)});
+}
+
+void bellegi_geri_ver() noexcept {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 }  // namespace vesikon

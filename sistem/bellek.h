@@ -19,4 +19,10 @@ namespace vesikon {
 // no bound.
 std::uint64_t kullanilabilir_bellek(const std::filesystem::path& kok = "/");
 
+// Gives what this process has freed back to the system. The allocator keeps
+// freed memory for later requests, and the estimate above counts it as held:
+// after a long batch later photos would be weighed against memory no one
+// uses.
+void bellegi_geri_ver() noexcept;
+
 }  // namespace vesikon

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "goruntu_deneme.h"
+#include "testler/cekirdek/sinirli_surec.h"
 
 namespace vesikon {
 namespace {
@@ -100,6 +105,35 @@ TEST(KullanilabilirBellek, EnAzKalaniVerir) {
         }
         EXPECT_EQ(kullanilabilir_bellek(kok), s.beklenen);
     }
+}
+
+std::uint64_t yerlesik_bayt() {
+    std::uint64_t toplam = 0, yerlesik = 0;
+    std::ifstream("/proc/self/statm") >> toplam >> yerlesik;
+    return yerlesik * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// 256 MB freed between small blocks still in use stay with the allocator,
+// counted as this process's, until they are given back.
+TEST(BellegiGeriVer, SerbestBirakilaniSistemeVerir) {
+    const int sonuc = deneme::sinirli_cocukta([] {
+        constexpr std::size_t ADET = 4096, BOY = 64 * 1024;
+        std::vector<char*> bloklar, kalanlar;
+        volatile char toplam = 0;
+        for (std::size_t i = 0; i < ADET; ++i) {
+            bloklar.push_back(static_cast<char*>(std::malloc(BOY)));
+            std::memset(bloklar.back(), 1, BOY);
+            toplam = static_cast<char>(toplam + bloklar.back()[BOY - 1]);
+            kalanlar.push_back(static_cast<char*>(std::malloc(64)));
+        }
+        for (char* b : bloklar) std::free(b);
+        const std::uint64_t once = yerlesik_bayt();
+        bellegi_geri_ver();
+        const std::uint64_t sonra = yerlesik_bayt();
+        for (char* b : kalanlar) std::free(b);
+        return once > sonra + 200 * MB ? 0 : 1;
+    });
+    EXPECT_EQ(sonuc, 0);
 }
 
 }  // namespace
