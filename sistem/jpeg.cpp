@@ -151,11 +151,15 @@ public:
     }
 
     // All bytes, on disk before any name is given to them.
-    void yaz(std::string_view veri) {
-        const bool yazildi = hepsini_yaz(_fd, veri) && ::fsync(_fd) == 0;
+    YazilanDosya yaz(std::string_view veri) {
+        struct stat durum {};
+        const bool yazildi =
+            hepsini_yaz(_fd, veri) && ::fsync(_fd) == 0 && ::fstat(_fd, &durum) == 0;
         const bool kapandi = ::close(_fd) == 0;
         _fd = -1;
         if (!yazildi || !kapandi) throw GoruntuHatasi("yazilamadi");
+        return {static_cast<std::uint64_t>(durum.st_dev), static_cast<std::uint64_t>(durum.st_ino),
+                veri.size()};
     }
 
     // Gives the file the name unless the name is taken: 0, or the errno
@@ -240,10 +244,43 @@ std::filesystem::path yeni_dosyaya_yaz(std::string_view veri, const std::filesys
     return goruntu_ic::yeni_dosyaya_yaz(veri, klasor, taban, goruntu_ic::sistem_cagrilari());
 }
 
-void duzenli_dosyaya_yaz(std::string_view veri, const std::filesystem::path& hedef) {
+YazilanDosya duzenli_dosyaya_yaz(std::string_view veri, const std::filesystem::path& hedef) {
     GeciciDosya gecici(hedef.has_parent_path() ? hedef.parent_path() : ".");
-    gecici.yaz(veri);
+    const YazilanDosya yazilan = gecici.yaz(veri);
     gecici.duzenli_ada_ver(hedef);
+    return yazilan;
+}
+
+std::string yazilani_oku(const std::filesystem::path& hedef, const YazilanDosya& yazilan) {
+    const std::string degisti = "yazildiktan sonra degisti (bag, baska dosya ya da baska boyut)";
+    // Without waiting, should a named pipe have been put at the name.
+    const int fd = ::open(hedef.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) throw DosyaBulunamadi("dosya yok");
+        if (errno == ELOOP) throw DosyaHatasi(degisti);
+        throw DosyaHatasi("dosya acilamadi");
+    }
+    const struct Kapat {
+        int fd;
+        ~Kapat() { ::close(fd); }
+    } kapat{fd};
+    struct stat durum {};
+    if (::fstat(fd, &durum) != 0) throw DosyaHatasi("dosya okunamadi");
+    if (!S_ISREG(durum.st_mode) || static_cast<std::uint64_t>(durum.st_dev) != yazilan.aygit ||
+        static_cast<std::uint64_t>(durum.st_ino) != yazilan.dugum ||
+        static_cast<std::uint64_t>(durum.st_size) != yazilan.bayt)
+        throw DosyaHatasi(degisti);
+    std::string veri(static_cast<std::size_t>(yazilan.bayt), '\0');
+    std::size_t dolu = 0;
+    while (dolu < veri.size()) {
+        const ssize_t n =
+            ::pread(fd, veri.data() + dolu, veri.size() - dolu, static_cast<off_t>(dolu));
+        if (n < 0 && errno == EINTR) continue;
+        // Cut meanwhile: not the file that was written either.
+        if (n <= 0) throw DosyaHatasi(n == 0 ? degisti : "dosya okunamadi");
+        dolu += static_cast<std::size_t>(n);
+    }
+    return veri;
 }
 
 namespace goruntu_ic {

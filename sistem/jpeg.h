@@ -4,6 +4,7 @@
 // through a link.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <opencv2/core.hpp>
 #include <optional>
@@ -52,12 +53,26 @@ void jpg_yaz(const cv::Mat& bgr, const std::filesystem::path& hedef, int dpi,
 std::filesystem::path yeni_dosyaya_yaz(std::string_view veri, const std::filesystem::path& klasor,
                                        const std::filesystem::path& taban);
 
+// Which file a writer left at a name, and how many bytes it holds.
+struct YazilanDosya {
+    std::uint64_t aygit = 0;
+    std::uint64_t dugum = 0;
+    std::uint64_t bayt = 0;
+};
+
 // Writes the bytes as a regular file of the target's folder: a complete new
 // file renamed over the name, so a regular file there is replaced, while a
 // link there is never written through. DuzenliDosyaDegil when the name is a
 // link or anything but a regular file; GoruntuHatasi yazilamadi when the file
 // system refuses. Either way nothing is left beside the name.
-void duzenli_dosyaya_yaz(std::string_view veri, const std::filesystem::path& hedef);
+YazilanDosya duzenli_dosyaya_yaz(std::string_view veri, const std::filesystem::path& hedef);
+
+// The bytes of the file written, read back through its name only while the
+// name still holds that very file at its size: never through a link, never
+// more than was written. DosyaHatasi, before a byte is read, when the name
+// now holds something else (a link, another file, a grown or cut file) or
+// cannot be read; DosyaBulunamadi when it is gone.
+std::string yazilani_oku(const std::filesystem::path& hedef, const YazilanDosya& yazilan);
 
 namespace goruntu_ic {
 // The calls that give a complete file its name, each returning 0 or -1 with

@@ -79,6 +79,11 @@ bool eslesen_var(const std::vector<std::filesystem::path>& klasorler, std::strin
 std::optional<std::pair<int, int>> jfif_dpi(std::string_view jpeg);
 // Lower-case hexadecimal SHA-256 of the bytes.
 std::string sha256(std::string_view veri);
+// _ucretsiz, calling `yazildiktan_sonra` once both outputs are written and
+// before either is read back: tests change the folder there, as another
+// program could.
+bool ucretsiz(Json& s, const std::filesystem::path& klasor,
+              const std::function<void()>& yazildiktan_sonra);
 }  // namespace ic
 
 }  // namespace vesikon::oz_denetim

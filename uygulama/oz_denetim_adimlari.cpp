@@ -9,6 +9,7 @@
 #include <QLibraryInfo>
 #include <QStyleFactory>
 #include <algorithm>
+#include <cstdio>
 #include <opencv2/core.hpp>
 
 #include "arayuz/denetim_paneli.h"
@@ -23,6 +24,7 @@
 #include "cekirdek/sayfa.h"
 #include "kabuk/ceviri.h"
 #include "sistem/algilama.h"
+#include "sistem/bellek.h"
 #include "sistem/goruntu.h"
 #include "sistem/jpeg.h"
 #include "sistem/kesim.h"
@@ -38,6 +40,22 @@ using std::filesystem::path;
 path yerel_yol(const QString& yol) { return path(QFile::encodeName(yol).toStdString()); }
 
 Json boyut_json(const cv::Mat& m) { return Json::array({m.cols, m.rows}); }
+
+// The console is where whoever ran the self-test looks; the step's error
+// says only its kind.
+std::string geri_oku(const path& cikti, const YazilanDosya& yazilan) {
+    try {
+        return yazilani_oku(cikti, yazilan);
+    } catch (const DosyaHatasi& hata) {
+        std::fprintf(stderr, "oz denetim: %s geri okunmadi: %s\n", cikti.filename().c_str(),
+                     hata.what());
+        throw;
+    }
+}
+
+cv::Mat coz(const std::string& jpeg) {
+    return goruntu_ic::baytlari_coz(jpeg, kullanilabilir_bellek());
+}
 
 bool stil_var() {
     return QStyleFactory::keys().contains(orlavik_tema::secilecek_stil(), Qt::CaseInsensitive);
@@ -148,6 +166,10 @@ bool _model(Json& s, const path& klasor, YuzAlgilayici& algilayici) {
 }
 
 bool _ucretsiz(Json& s, const path& klasor) {
+    return ic::ucretsiz(s, klasor, [] {});
+}
+
+bool ic::ucretsiz(Json& s, const path& klasor, const std::function<void()>& yazildiktan_sonra) {
     const auto olculer = yukle();
     const auto olcu = std::find_if(olculer.begin(), olculer.end(),
                                    [](const Olcu& o) { return o.kod == DENEME_OLCUSU; });
@@ -159,14 +181,19 @@ bool _ucretsiz(Json& s, const path& klasor) {
     // Encoded as every save does; written only as regular files of the
     // folder, never through a link someone put at an output's name.
     const cv::Mat foto = fotograf(resim, oturum.cerceve(), DENEME_DPI);
-    duzenli_dosyaya_yaz(jpg_kodla(foto, DENEME_DPI), klasor / "tek.jpg");
+    const YazilanDosya tek_dosyasi =
+        duzenli_dosyaya_yaz(jpg_kodla(foto, DENEME_DPI), klasor / "tek.jpg");
     const Sayfa sayfa = yerlesim(olcu->genislik_mm, olcu->yukseklik_mm);
-    duzenli_dosyaya_yaz(jpg_kodla(sayfa_ciz(foto, sayfa, DENEME_DPI), DENEME_DPI),
-                        klasor / "sayfa.jpg");
+    const YazilanDosya sayfa_dosyasi = duzenli_dosyaya_yaz(
+        jpg_kodla(sayfa_ciz(foto, sayfa, DENEME_DPI), DENEME_DPI), klasor / "sayfa.jpg");
+    yazildiktan_sonra();
 
-    const auto dpi = ic::jfif_dpi(dosya_oku(klasor / "tek.jpg"));
-    const cv::Mat tek = oku(klasor / "tek.jpg");
-    const cv::Mat sayfa_resmi = oku(klasor / "sayfa.jpg");
+    // Read back only as the files written, in case a name was changed
+    // meanwhile (a link to a huge file, another photo): those are not read.
+    const std::string tek_baytlari = geri_oku(klasor / "tek.jpg", tek_dosyasi);
+    const auto dpi = ic::jfif_dpi(tek_baytlari);
+    const cv::Mat tek = coz(tek_baytlari);
+    const cv::Mat sayfa_resmi = coz(geri_oku(klasor / "sayfa.jpg", sayfa_dosyasi));
     s["tek"] = boyut_json(tek);
     s["sayfa"] = boyut_json(sayfa_resmi);
     s["dpi"] = dpi ? Json::array({dpi->first, dpi->second}) : Json(nullptr);

@@ -1,8 +1,11 @@
 // Parts of the self-test steps that a whole run of the program cannot reach:
 // plug-ins in only one of Qt's folders, a face photo with two faces or none,
-// and a JPEG whose header gives no resolution in dots per inch.
+// a JPEG whose header gives no resolution in dots per inch, and an output
+// changed between its writing and its reading back.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
 #include <opencv2/core.hpp>
 #include <optional>
 
@@ -100,6 +103,62 @@ TEST(OzDenetimAdimlari, ModelAdimiYuzFotografinaGore) {
         } else {
             EXPECT_FALSE(rapor.contains("yuz_sayisi"));
         }
+    }
+}
+
+// Bytes this process has read so far, from anything.
+std::uint64_t okunan_bayt() {
+    std::ifstream io("/proc/self/io");
+    std::string ad;
+    std::uint64_t deger = 0;
+    while (io >> ad >> deger)
+        if (ad == "rchar:") return deger;
+    ADD_FAILURE() << "no rchar in /proc/self/io";
+    return 0;
+}
+
+// An output changed by someone else between its writing and its reading back
+// is not read: no big read through a link or of a grown file, no sizes of a
+// file the step did not write, and a file-system error (not a damaged photo)
+// that the console explains.
+TEST(OzDenetimAdimlari, YazildiktanSonraDegisenCiktiyiOkumaz) {
+    constexpr std::uintmax_t BUYUK = std::uintmax_t{256} << 20;
+    struct Satir {
+        const char* ad;
+        const char* cikti;
+        std::function<void(const fs::path& cikti)> degistir;
+    };
+    const Satir satirlar[] = {
+        {"bag_buyuk_dosyaya", "tek.jpg",
+         [&](const fs::path& c) {
+             const fs::path buyuk = c.parent_path() / "buyuk";
+             std::ofstream{buyuk};
+             fs::resize_file(buyuk, BUYUK);
+             fs::remove(c);
+             fs::create_symlink(buyuk, c);
+         }},
+        {"yerinde_buyudu", "tek.jpg", [&](const fs::path& c) { fs::resize_file(c, BUYUK); }},
+        {"baska_fotograf", "sayfa.jpg",
+         [&](const fs::path& c) {
+             const fs::path baska = c.parent_path() / "baska.jpg";
+             jpg_yaz(cv::Mat(20, 10, CV_8UC3, cv::Scalar::all(90)), baska, 300);
+             fs::rename(baska, c);
+         }},
+    };
+    for (const Satir& s : satirlar) {
+        SCOPED_TRACE(s.ad);
+        const fs::path klasor = deneme::calisma_klasoru(std::string("degisen_") + s.ad);
+        Json rapor = Json::object();
+        testing::internal::CaptureStderr();
+        const std::uint64_t once = okunan_bayt();
+        oz_denetim::_adim(rapor, "ucretsiz", [&] {
+            return oz_denetim::ic::ucretsiz(rapor, klasor, [&] { s.degistir(klasor / s.cikti); });
+        });
+        const std::uint64_t okunan = okunan_bayt() - once;
+        const std::string konsol = testing::internal::GetCapturedStderr();
+        EXPECT_LT(okunan, BUYUK / 16);
+        EXPECT_EQ(rapor, (Json{{"ucretsiz", {{"tamam", false}, {"hata", "DosyaHatasi"}}}}));
+        EXPECT_NE(konsol.find(s.cikti), std::string::npos) << konsol;
     }
 }
 
