@@ -1,18 +1,31 @@
 // The batch queue of the main window: moving through it with the work kept
 // per photo, photos that fail to open, and save-all with its question, its
 // folder and its files, with the real detector on the sample photos.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <chrono>
 
 #include "arayuz/ana_pencere.h"
 #include "arayuz/toplu_pencereler.h"
 #include "testler/arayuz/ana_pencere_duzeni.h"
+
+namespace {
+// How many files this thread looked at while it points somewhere.
+thread_local long* stat_sayaci = nullptr;
+}  // namespace
+
+// Every stat() of this test program comes here, so a test can count the files
+// a step looks at on its own thread (the opener's thread is not counted).
+extern "C" int stat(const char* __restrict yol, struct stat* __restrict bilgi) noexcept {
+    if (stat_sayaci) ++*stat_sayaci;
+    return ::fstatat(AT_FDCWD, yol, bilgi, 0);
+}
 
 namespace vesikon {
 namespace {
@@ -95,8 +108,9 @@ TEST_F(AnaPencereTesti, AyniDosyaTekKez) {
 }
 
 // A large choice with repeats written every way a path can be: the first
-// spelling of each file keeps its place, and building the queue grows with
-// the number of paths, not with its square (the window is frozen meanwhile).
+// spelling of each file keeps its place, and building the queue looks at each
+// path once, not at every earlier one again (the window is frozen meanwhile).
+// The looks are counted, not timed, so a busy machine cannot tip the result.
 TEST_F(AnaPencereTesti, BuyukKuyrukTekrarlariDogrusalAyiklar) {
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
@@ -145,25 +159,20 @@ TEST_F(AnaPencereTesti, BuyukKuyrukTekrarlariDogrusalAyiklar) {
     const auto [cok, cok_kalan] = secim(1600);
     ASSERT_GT(cok.size(), 1900u);
 
-    // The quickest of a few runs, each after the previous one's photo opened.
-    const auto sure = [&](const std::vector<fs::path>& yollar, const std::vector<fs::path>& kalan) {
-        auto en_az = std::chrono::steady_clock::duration::max();
-        for (int kez = 0; kez < 5; ++kez) {
-            const auto bas = std::chrono::steady_clock::now();
-            p->kuyruk_ac(yollar);
-            en_az = std::min(en_az, std::chrono::steady_clock::now() - bas);
-            sirayi_bekle(*p);
-            std::vector<fs::path> kuyruk;
-            for (const KuyrukOgesi& o : p->_kuyruk) kuyruk.push_back(o.yol);
-            EXPECT_EQ(kuyruk, kalan);
-        }
-        return std::chrono::duration<double>(en_az).count();
-    };
-    const double az_sure = sure(az, az_kalan), cok_sure = sure(cok, cok_kalan);
-    // Ten times the paths: about ten times the time when linear, a hundred
-    // when each path meets every earlier one.
-    EXPECT_LT(cok_sure / az_sure, 30.0)
-        << az_sure << " s for " << az.size() << ", " << cok_sure << " s for " << cok.size();
+    // Each path is looked at once; a constant few looks more (the photo on
+    // screen) are no fault, a look per earlier path is.
+    for (const auto& [yollar, kalan] : {std::pair{az, az_kalan}, std::pair{cok, cok_kalan}}) {
+        long bakis = 0;
+        stat_sayaci = &bakis;
+        p->kuyruk_ac(yollar);
+        stat_sayaci = nullptr;
+        sirayi_bekle(*p);
+        std::vector<fs::path> kuyruk;
+        for (const KuyrukOgesi& o : p->_kuyruk) kuyruk.push_back(o.yol);
+        EXPECT_EQ(kuyruk, kalan);
+        EXPECT_GE(bakis, static_cast<long>(yollar.size())) << "the looks are not seen here";
+        EXPECT_LE(bakis, static_cast<long>(yollar.size()) + 10) << yollar.size() << " paths";
+    }
 }
 
 TEST_F(AnaPencereTesti, AcilamayanKuyrukFotografiCikar) {
@@ -180,7 +189,7 @@ TEST_F(AnaPencereTesti, AcilamayanKuyrukFotografiCikar) {
     // opener has ended; the window stays on the photo it shows.
     auto yanit = test::kutuyu_yanitla();
     p->_sonraki->click();
-    ASSERT_TRUE(bekle([&] { return yanit->goruldu; }, 10000));
+    ASSERT_TRUE(bekle([&] { return yanit->goruldu; }));
     sirayi_bekle(*p);
     EXPECT_EQ(yanit->metin.toStdString(),
               "“notes.txt” could not be opened and has left the queue. " +
@@ -197,7 +206,7 @@ TEST_F(AnaPencereTesti, AcilamayanKuyrukFotografiCikar) {
     const fs::path d = ornek("two_people.jpg");
     yanit = test::kutuyu_yanitla();
     p->kuyruk_ac({klasor / "yok.jpg", d});
-    ASSERT_TRUE(bekle([&] { return yanit->goruldu; }, 10000));
+    ASSERT_TRUE(bekle([&] { return yanit->goruldu; }));
     ASSERT_TRUE(bekle([&] { return p->_is == nullptr && p->_oturum->yol == d; }));
     ASSERT_EQ(p->_kuyruk.size(), 1u);
     EXPECT_EQ(p->_kuyruk_sira, 0);
@@ -208,7 +217,7 @@ TEST_F(AnaPencereTesti, AcilamayanKuyrukFotografiCikar) {
     // The only entry failing: the bar goes, the photo on screen stays.
     yanit = test::kutuyu_yanitla();
     p->kuyruk_ac({klasor / "yok.jpg"});
-    ASSERT_TRUE(bekle([&] { return yanit->goruldu; }, 10000));
+    ASSERT_TRUE(bekle([&] { return yanit->goruldu; }));
     sirayi_bekle(*p);
     EXPECT_TRUE(p->_kuyruk.empty());
     EXPECT_TRUE(p->_kuyruk_cubugu->isHidden());

@@ -213,7 +213,7 @@ TEST_F(AnaPencereTesti, AcilamayanFotografUyariGosterir) {
     test::dosya_yaz(bozuk, "not a photo at all");
     auto yanit = test::kutuyu_yanitla();
     ac_bekle(*p, bozuk);
-    ASSERT_TRUE(bekle([&] { return yanit->goruldu; }, 5000));
+    ASSERT_TRUE(bekle([&] { return yanit->goruldu; }));
     EXPECT_EQ(yanit->metin.toStdString(), ceviri::D("goruntu.hata.bozuk").toStdString());
     EXPECT_EQ(yanit->bicim, Qt::PlainText);
     // Nothing else changes: still the welcome page, ready, open allowed.
@@ -231,7 +231,7 @@ TEST_F(AnaPencereTesti, OnceAcilanFotografKalir) {
     const auto oturum = p->_oturum;
     auto yanit = test::kutuyu_yanitla();
     ac_bekle(*p, klasor / "yok.jpg");
-    ASSERT_TRUE(bekle([&] { return yanit->goruldu; }, 5000));
+    ASSERT_TRUE(bekle([&] { return yanit->goruldu; }));
     EXPECT_EQ(yanit->metin.toStdString(), ceviri::D("goruntu.hata.okunamadi").toStdString());
     EXPECT_EQ(p->_oturum, oturum);
     EXPECT_EQ(p->_sayfalar->currentIndex(), 1);
@@ -242,7 +242,7 @@ TEST_F(AnaPencereTesti, AlgilayiciYapilamazsaBeklenmeyen) {
     p->_algilayici = std::make_shared<AlgilayiciTutucu>(klasor / "modeller_yok");
     auto yanit = test::kutuyu_yanitla();
     ac_bekle(*p, test::yuzsuz_foto(klasor));
-    ASSERT_TRUE(bekle([&] { return yanit->goruldu; }, 5000));
+    ASSERT_TRUE(bekle([&] { return yanit->goruldu; }));
     EXPECT_EQ(yanit->metin.toStdString(), ceviri::D("goruntu.hata.beklenmeyen").toStdString());
     EXPECT_FALSE(p->_oturum);
 }
@@ -321,7 +321,7 @@ TEST_F(AnaPencereTesti, BirakmaBirdenCokDosyaKuyrukKurar) {
     auto yanit = test::kutuyu_yanitla();
     iki.birak(*p);
     EXPECT_EQ(p->_kuyruk.size(), 2u);
-    ASSERT_TRUE(bekle([&] { return yanit->goruldu; }, 10000));
+    ASSERT_TRUE(bekle([&] { return yanit->goruldu; }));
     EXPECT_EQ(yanit->metin.toStdString(), "“a.txt” could not be opened and has left the queue. " +
                                               ceviri::D("goruntu.hata.bicim").toStdString());
     ASSERT_TRUE(bekle([&] { return p->_is == nullptr && p->_oturum; }));

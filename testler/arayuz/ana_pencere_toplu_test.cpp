@@ -68,7 +68,7 @@ TEST_F(AnaPencereTesti, AcikFotografYeniKuyruktaKalir) {
     // window stays on it without opening it again, at its place in the bar.
     auto yanit = test::kutuyu_yanitla();
     p->kuyruk_ac({klasor / "yok.jpg", b, a});
-    ASSERT_TRUE(bekle([&] { return yanit->goruldu; }, 10000));
+    ASSERT_TRUE(bekle([&] { return yanit->goruldu; }));
     acilmayi_bekle(*p);
     EXPECT_EQ(p->_oturum, oturum);
     ASSERT_EQ(p->_kuyruk.size(), 2u);
@@ -79,7 +79,7 @@ TEST_F(AnaPencereTesti, AcikFotografYeniKuyruktaKalir) {
     // failure is told at once and the photo shown stays.
     yanit = test::kutuyu_yanitla();
     ac_bekle(*p, klasor / "yok.jpg");
-    ASSERT_TRUE(bekle([&] { return yanit->goruldu; }, 5000));
+    ASSERT_TRUE(bekle([&] { return yanit->goruldu; }));
     EXPECT_EQ(yanit->metin.toStdString(), ceviri::D("goruntu.hata.okunamadi").toStdString());
     EXPECT_TRUE(p->_kuyruk.empty());
     EXPECT_TRUE(p->_kuyruk_cubugu->isHidden());
@@ -146,7 +146,7 @@ TEST_F(AnaPencereTesti, TemizKuyrukSorusuzYazilir) {
         fs::remove_all(giden);
         kutu = test::kutuyu_yanitla();
     });
-    ASSERT_TRUE(kutu && bekle([&] { return kutu->goruldu; }, 5000));
+    ASSERT_TRUE(kutu && bekle([&] { return kutu->goruldu; }));
     EXPECT_TRUE(kutu->metin.startsWith("Photos that could not be written: 2."));
     EXPECT_EQ(p->_durum->text(), "Photos saved: 0");
     EXPECT_FALSE(fs::exists(giden));

@@ -67,7 +67,7 @@ void modal_yanitla(std::function<void(QWidget*)> yanit) {
             zamanlayici->stop();
             zamanlayici->deleteLater();
             yanit(modal);
-        } else if (sure->elapsed() > 5000) {
+        } else if (sure->elapsed() > 60000) {
             zamanlayici->stop();
             zamanlayici->deleteLater();
             ADD_FAILURE() << "no modal window opened";

@@ -37,7 +37,8 @@ private:
 
 // Calls `yanit` with the first modal window that becomes active after this
 // call (other than the one active now), from inside its event loop. A test
-// that waits for a window which never opens fails after 5 s and has every
+// that waits for a window which never opens fails after 60 s (a bound on a
+// hang: the work before the window is slow on a busy machine) and has every
 // modal window rejected, so it does not hang.
 void modal_yanitla(std::function<void(QWidget*)> yanit);
 

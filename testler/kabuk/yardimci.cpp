@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -112,9 +113,16 @@ Sonuc yardimci_calistir(const std::string& senaryo, const std::filesystem::path&
 
 // ---- the child's side ----
 
+// Set once the sleeper runs inside its own frame, so the crash comes only
+// when its stack holds its name, however slow the machine.
+namespace {
+std::atomic<bool> uyuyan_basladi = false;
+}
+
 // Outside any namespace-local scope so that their names reach the crash
 // report's stacks.
 extern "C" __attribute__((noinline)) void vesikon_deneme_uyuyan() {
+    uyuyan_basladi = true;
     for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
 }
 
@@ -164,7 +172,7 @@ int yardimci_ana(const std::string& senaryo) {
     if (senaryo.starts_with("cokme_")) {
         gunluk::kur();
         std::thread(vesikon_deneme_uyuyan).detach();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        while (!uyuyan_basladi) std::this_thread::yield();
         vesikon_deneme_coktur(senaryo.c_str() + 6);
         return 0;
     }

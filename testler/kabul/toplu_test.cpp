@@ -115,7 +115,7 @@ TEST_F(TopluYol, KarisikFotograflarKlasoreYazilir) {
     // Walking the queue: the cut-off file leaves when its turn comes.
     auto yanit = test::kutuyu_yanitla();
     p->_sonraki->click();
-    ASSERT_TRUE(bekle([&] { return yanit->goruldu; }, 10000));
+    ASSERT_TRUE(bekle([&] { return yanit->goruldu; }));
     ASSERT_TRUE(bekle([&] { return p->_is == nullptr; }));
     EXPECT_EQ(yanit->metin.toStdString(),
               "“kesik.jpg” could not be opened and has left the queue. " +
