@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Sets Vesikon up on Debian 12: installs the packages it needs, builds it, then
-#   ./kur.sh         starts the program
+#   ./kur.sh         starts the program (CI=true: builds only)
 #   ./kur.sh test    runs all tests (CTEST_PARALLEL_LEVEL: how many at once)
+# VESIKON_MODEL_KLASORU=<folder>: where the face models are; the build keeps it.
 # Safe to run again: it installs only what is missing and rebuilds only what changed.
 set -euo pipefail
+# A folder given relative to where the script was started from.
+MODEL_KLASORU=${VESIKON_MODEL_KLASORU:+$(realpath -m -- "$VESIKON_MODEL_KLASORU")}
 cd "$(dirname "$0")"
 
 KIP=${1:-calistir}
@@ -38,16 +41,18 @@ for paket in "${PAKETLER[@]}"; do
   dpkg-query -W -f='${Status}' "$paket" 2>/dev/null | grep -q 'install ok installed' || eksik+=("$paket")
 done
 if ((${#eksik[@]})); then
-  sudo_=""
-  [ "$(id -u)" -eq 0 ] || sudo_="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo_ apt-get update
-  $sudo_ apt-get install -y --no-install-recommends "${eksik[@]}"
+  # sudo does not pass the environment on: the setting goes on its line.
+  apt=(env DEBIAN_FRONTEND=noninteractive apt-get)
+  [ "$(id -u)" -eq 0 ] || apt=(sudo DEBIAN_FRONTEND=noninteractive apt-get)
+  "${apt[@]}" update
+  "${apt[@]}" install -y --no-install-recommends "${eksik[@]}"
 fi
 
 DERLEME=${DERLEME:-build}
 # The built tree runs as the installed program does: build the distribution.
-cmake -S . -B "$DERLEME" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESIKON_DERLENMIS=ON >/dev/null
+ayarlar=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESIKON_DERLENMIS=ON)
+[ -z "$MODEL_KLASORU" ] || ayarlar+=("-DVESIKON_MODEL_KLASORU=$MODEL_KLASORU")
+cmake -S . -B "$DERLEME" "${ayarlar[@]}" >/dev/null
 cmake --build "$DERLEME"
 
 case "$KIP" in
@@ -59,8 +64,11 @@ case "$KIP" in
   calistir)
     if [ "${CI:-}" = "true" ]; then
       echo "CI: the program is built; not starting a window."
+    elif [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
+      echo "Vesikon is built in $DERLEME, but starting it needs a graphical session (no DISPLAY or WAYLAND_DISPLAY)." >&2
+      exit 3
     else
-      exec "./$DERLEME/vesikon"
+      exec "$DERLEME/vesikon"
     fi
     ;;
 esac
