@@ -1,5 +1,6 @@
 #include "arayuz/toplu_isler.h"
 
+#include <cstring>
 #include <exception>
 #include <memory>
 
@@ -100,7 +101,15 @@ void YazmaIsi::run() {
             dosya_yaz(veri, _klasor, taban);
             ++yazilan;
         } catch (const GoruntuHatasi& hata) {
-            sessizce([&] { log.warning("toplu yazma: %s", hata.kod()); });
+            // The file by its place among the jobs and the file system's
+            // reason: its name stays out of the log.
+            const auto* yazilamadi = dynamic_cast<const YazilamadiHatasi*>(&hata);
+            const char* neden =
+                yazilamadi ? ::strerrorname_np(yazilamadi->sistem_hatasi()) : nullptr;
+            sessizce([&] {
+                log.warning("toplu yazma: %s dosya=%d/%d neden=%s", hata.kod(), baslanan, toplam,
+                            neden ? neden : "-");
+            });
         } catch (...) {
             sessizce(
                 [&] { log.error("toplu yazma: %s", gunluk::iz_ozeti(std::current_exception())); });

@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include <QSaveFile>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
+#include <limits>
 #include <new>
 
 #include "cekirdek/hatalar.h"
@@ -140,7 +143,7 @@ public:
             _fd = ::open(_yol.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (_fd >= 0) return;
             // Left by a writer of an earlier process of the same id: try the next.
-            if (errno != EEXIST) throw GoruntuHatasi("yazilamadi");
+            if (errno != EEXIST) throw YazilamadiHatasi(errno);
         }
     }
     GeciciDosya(const GeciciDosya&) = delete;
@@ -155,9 +158,10 @@ public:
         struct stat durum {};
         const bool yazildi =
             hepsini_yaz(_fd, veri) && ::fsync(_fd) == 0 && ::fstat(_fd, &durum) == 0;
-        const bool kapandi = ::close(_fd) == 0;
+        int hata = yazildi ? 0 : errno;
+        if (::close(_fd) != 0 && hata == 0) hata = errno;
         _fd = -1;
-        if (!yazildi || !kapandi) throw GoruntuHatasi("yazilamadi");
+        if (hata != 0) throw YazilamadiHatasi(hata);
         return {static_cast<std::uint64_t>(durum.st_dev), static_cast<std::uint64_t>(durum.st_ino),
                 veri.size()};
     }
@@ -207,6 +211,54 @@ private:
     std::filesystem::path _yol;
     int _fd = -1;
 };
+
+// A batch stem split where its name may be cut to fit: the photo's part,
+// then "-vesikon-" and the template's key, which are kept whole.
+struct Taban {
+    std::string foto;
+    std::string son;
+};
+
+Taban tabani_ayir(const std::string& taban) {
+    const auto isaret = taban.rfind("-vesikon-");
+    if (isaret == std::string::npos) return {taban, {}};
+    return {taban.substr(0, isaret), taban.substr(isaret)};
+}
+
+// The name for the number, its photo part cut (never inside a UTF-8
+// character) so that the whole name takes at most `sinir` bytes; none when it
+// would not fit even without its photo part.
+std::optional<std::string> aday_adi(const Taban& t, unsigned long sayi, std::size_t sinir) {
+    const std::string ek = (sayi == 1 ? std::string() : " (" + std::to_string(sayi) + ")") + ".jpg";
+    const std::size_t sabit = t.son.size() + ek.size();
+    if (sabit > sinir) return std::nullopt;
+    std::size_t boy = std::min(t.foto.size(), sinir - sabit);
+    while (boy > 0 && boy < t.foto.size() &&
+           (static_cast<unsigned char>(t.foto[boy]) & 0xC0) == 0x80)
+        --boy;
+    return t.foto.substr(0, boy) + t.son + ek;
+}
+
+// The longest name the folder's file system takes, in bytes.
+std::size_t ad_siniri(const std::filesystem::path& klasor) {
+    const long en_uzun = ::pathconf(klasor.c_str(), _PC_NAME_MAX);
+    return en_uzun > 0 ? static_cast<std::size_t>(en_uzun) : NAME_MAX;
+}
+
+bool fat_disi(char c) {
+    return static_cast<unsigned char>(c) < 0x20 ||
+           std::string_view(":?*|<>\\\"").find(c) != std::string_view::npos;
+}
+
+bool fat_disi_var(const Taban& t) {
+    const auto var = [](const std::string& s) { return std::any_of(s.begin(), s.end(), fat_disi); };
+    return var(t.foto) || var(t.son);
+}
+
+void fat_disini_degistir(Taban& t) {
+    std::replace_if(t.foto.begin(), t.foto.end(), fat_disi, '_');
+    std::replace_if(t.son.begin(), t.son.end(), fat_disi, '_');
+}
 
 }  // namespace
 
@@ -297,15 +349,37 @@ std::filesystem::path yeni_dosyaya_yaz(std::string_view veri, const std::filesys
                                        const AdCagrilari& cagrilar) {
     GeciciDosya gecici(klasor);
     gecici.yaz(veri);
-    for (unsigned long sayi = 1;; ++sayi) {
-        auto ad = taban.native();
-        ad += sayi == 1 ? std::string(".jpg") : " (" + std::to_string(sayi) + ").jpg";
-        const std::filesystem::path aday = klasor / ad;
+    Taban t = tabani_ayir(taban.native());
+    std::size_t sinir = std::numeric_limits<std::size_t>::max();
+    bool degistirildi = false;
+    for (unsigned long sayi = 1;;) {
+        const std::optional<std::string> ad = aday_adi(t, sayi, sinir);
+        if (!ad) throw YazilamadiHatasi(ENAMETOOLONG);
+        const std::filesystem::path aday = klasor / *ad;
         // Taking the name fails when it is taken, so testing the name and
         // taking it are one step: no other writer can slip in between.
         const int hata = gecici.ad_ver(aday, cagrilar);
         if (hata == 0) return aday;
-        if (hata != EEXIST) throw GoruntuHatasi("yazilamadi");
+        if (hata == EEXIST) {
+            ++sayi;
+            continue;
+        }
+        // Too long for the file system, by its own word or by the longest
+        // name it gives (fusefat says only EPERM): the photo's part is cut.
+        const std::size_t en_uzun = ad_siniri(klasor);
+        if (hata == ENAMETOOLONG || ad->size() > en_uzun) {
+            sinir = std::min(ad->size() - 1, en_uzun);
+            continue;
+        }
+        // Characters that FAT and exFAT refuse, each driver with an errno of
+        // its own (EINVAL in the kernel, EPERM or ENOENT through FUSE): one
+        // more try with them replaced.
+        if (!degistirildi && fat_disi_var(t)) {
+            fat_disini_degistir(t);
+            degistirildi = true;
+            continue;
+        }
+        throw YazilamadiHatasi(hata);
     }
 }
 

@@ -12,12 +12,26 @@
 #include <string_view>
 
 #include "cekirdek/hatalar.h"
+#include "sistem/goruntu.h"
 
 namespace vesikon {
 
 // A name that was to be written as a regular file is something else: a link,
 // a folder, a device. Nothing was written through it.
 VESIKON_HATA_TURU(DuzenliDosyaDegil, DosyaHatasi);
+
+// GoruntuHatasi yazilamadi with the file system's reason, an errno, so that
+// a batch can log why a file failed without naming it.
+class YazilamadiHatasi : public GoruntuHatasi {
+public:
+    explicit YazilamadiHatasi(int sistem_hatasi,
+                              std::source_location yer = std::source_location::current())
+        : GoruntuHatasi("yazilamadi", yer), _sistem_hatasi(sistem_hatasi) {}
+    int sistem_hatasi() const noexcept { return _sistem_hatasi; }
+
+private:
+    int _sistem_hatasi;
+};
 
 inline constexpr int JPEG_KALITE = 95;
 
@@ -41,15 +55,19 @@ void jpg_yaz(const cv::Mat& bgr, const std::filesystem::path& hedef, int dpi,
              const std::optional<std::filesystem::path>& ozgun = std::nullopt);
 
 // Creates "<taban>.jpg" in the folder, or "<taban> (2).jpg", " (3)"... when
-// taken, and returns its path. Never replaces a file. The bytes are written
-// under a name of their own in the folder ("vesikon-<pid>-<n>.gecici") first
-// and take the photo's name only once whole on disk, so a photo's name never
-// shows part of a photo, even when the program is killed midway. Where the
-// file system has neither a rename that keeps off a taken name nor hard links
-// (FAT through FUSE), an empty file claims the name and the whole file is
-// renamed over it: a kill between the two leaves that empty file under the
-// photo's name, the whole photo beside it in its ".gecici". GoruntuHatasi
-// yazilamadi, leaving nothing behind.
+// taken, and returns its path. Never replaces a file. A name too long for the
+// file system loses the end of its photo part (the stem before "-vesikon-"),
+// and a refused name holding characters that FAT refuses (: ? * | < > \ "
+// and control characters) gets "_" for them; the free-name rule goes on.
+// The bytes are written under a name of their own in the folder
+// ("vesikon-<pid>-<n>.gecici") first and take the photo's name only once
+// whole on disk, so a photo's name never shows part of a photo, even when the
+// program is killed midway. Where the file system has neither a rename that
+// keeps off a taken name nor hard links (FAT through FUSE), an empty file
+// claims the name and the whole file is renamed over it: a kill between the
+// two leaves that empty file under the photo's name, the whole photo beside
+// it in its ".gecici". YazilamadiHatasi with the errno, leaving nothing
+// behind.
 std::filesystem::path yeni_dosyaya_yaz(std::string_view veri, const std::filesystem::path& klasor,
                                        const std::filesystem::path& taban);
 

@@ -345,8 +345,13 @@ TEST(YazmaIsi, YazilamayanDosyalarSayilirVeSiradakineGecilir) {
         EXPECT_EQ(r.olaylar, (std::vector<std::string>{"bitti", "finished"}));
         EXPECT_EQ(r.sayilar, (std::pair{0, s.is_sayisi}));
         const auto satirlar_ = yeni_satirlar(once);
-        EXPECT_EQ(biten(satirlar_, "WARNING  vesikon.arayuz.toplu: toplu yazma: yazilamadi"),
-                  s.is_sayisi);
+        // Each failed file by its place and the file system's reason, never its name.
+        for (int i = 1; i <= s.is_sayisi; ++i)
+            EXPECT_EQ(
+                biten(satirlar_, "WARNING  vesikon.arayuz.toplu: toplu yazma: yazilamadi dosya=" +
+                                     std::to_string(i) + "/" + std::to_string(s.is_sayisi) +
+                                     " neden=ENOTDIR"),
+                1);
         EXPECT_EQ(biten(satirlar_, "INFO     vesikon.arayuz.toplu: toplu yazma: 0 / " +
                                        std::to_string(s.is_sayisi) + " dosya"),
                   1);
@@ -381,7 +386,7 @@ TEST(YazmaIsi, YarimKalanDosyaBirakilmaz) {
     EXPECT_EQ(r.sayilar, (std::pair{2, 1}));
     EXPECT_EQ(icerik(k),
               (std::map<std::string, std::string>{{"bir.jpg", kucuk}, {"uc.jpg", kucuk}}));
-    EXPECT_EQ(biten(yeni_satirlar(once), "toplu yazma: yazilamadi"), 1);
+    EXPECT_EQ(biten(yeni_satirlar(once), "toplu yazma: yazilamadi dosya=2/3 neden=EFBIG"), 1);
 }
 
 }  // namespace

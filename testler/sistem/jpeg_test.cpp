@@ -364,8 +364,6 @@ TEST(YeniDosyayaYaz, YarimKalanDosyaSilinir) {
         const DosyaSiniri sinir(4096);
         EXPECT_EQ(hata_kodu([&] { yeni_dosyaya_yaz(veri, k, "a"); }), "yazilamadi");
     }
-    // Written whole, but no name can be given to it.
-    EXPECT_EQ(hata_kodu([&] { yeni_dosyaya_yaz(veri, k, std::string(300, 'a')); }), "yazilamadi");
     EXPECT_TRUE(icindekiler(k).empty());
 }
 
@@ -423,6 +421,145 @@ TEST(YeniDosyayaYaz, EksikCagrilardaBaskaYoldanYazar) {
         std::set<std::string> beklenen{"a.jpg", "a (2).jpg", "a (3).jpg"};
         if (s.yazilir) beklenen.insert({"a (4).jpg", "b.jpg"});
         EXPECT_EQ(icindekiler(k), beklenen);
+    }
+}
+
+// A file system that takes only names of at most SINIR bytes without the
+// characters FAT refuses, and says so with the errnos of the kernel's FAT
+// drivers, or with those of a FUSE driver (fusefat: EPERM for both; exfat-fuse:
+// ENOENT for the characters).
+template <std::size_t SINIR, int UZUN, int HARF>
+int fat_gibi(const char* yeni, int (*cagri)(const char*, const char*), const char* eski) {
+    const std::string ad = fs::path(yeni).filename().native();
+    if (ad.size() > SINIR) {
+        errno = UZUN;
+        return -1;
+    }
+    for (const char c : ad)
+        if (static_cast<unsigned char>(c) < 0x20 ||
+            std::string_view(":?*|<>\\\"").find(c) != std::string_view::npos) {
+            errno = HARF;
+            return -1;
+        }
+    return cagri(eski, yeni);
+}
+template <std::size_t SINIR, int UZUN, int HARF>
+int fat_gibi_tasi(const char* eski, const char* yeni) {
+    return fat_gibi<SINIR, UZUN, HARF>(yeni, goruntu_ic::sistem_cagrilari().bos_ada_tasi, eski);
+}
+template <std::size_t SINIR, int UZUN, int HARF>
+int fat_gibi_bagla(const char* eski, const char* yeni) {
+    return fat_gibi<SINIR, UZUN, HARF>(yeni, goruntu_ic::sistem_cagrilari().sert_bagla, eski);
+}
+template <std::size_t SINIR, int UZUN = ENAMETOOLONG, int HARF = EINVAL>
+goruntu_ic::AdCagrilari fat_gibi_cagrilar() {
+    return {fat_gibi_tasi<SINIR, UZUN, HARF>, fat_gibi_bagla<SINIR, UZUN, HARF>,
+            goruntu_ic::sistem_cagrilari().ustune_tasi};
+}
+
+std::string tekrar(std::string_view parca, int kez) {
+    std::string s;
+    for (int i = 0; i < kez; ++i) s += parca;
+    return s;
+}
+
+// A name too long for the file system loses the end of its photo part, never
+// half a character of it, so that the whole name with its number fits; a
+// name refused for FAT's characters gets "_" for them. Either way the free-name
+// rule holds and nothing there changes; a file system that takes the name
+// keeps it as it is.
+TEST(YeniDosyayaYaz, SigmayanAdKisalirReddedilenHarfDegisir) {
+    const auto sistem = goruntu_ic::sistem_cagrilari();
+    const std::string u115 = tekrar("ü", 115);
+    struct Satir {
+        const char* ad;
+        goruntu_ic::AdCagrilari cagrilar;
+        std::vector<std::string> olanlar;  // files in the folder beforehand
+        std::string taban;
+        std::string beklenen;  // the name written; empty: yazilamadi
+        int hata = 0;          // its errno
+    };
+    const Satir satirlar[] = {
+        {"uzun",
+         sistem,
+         {},
+         std::string(240, 'a') + "-vesikon-icao_genel",
+         std::string(232, 'a') + "-vesikon-icao_genel.jpg"},
+        {"uzun_ikinci",
+         sistem,
+         {u115 + "-vesikon-icao_genel.jpg"},
+         u115 + "-vesikon-icao_genel",
+         tekrar("ü", 114) + "-vesikon-icao_genel (2).jpg"},
+        {"harf_ortasinda_kesilmez",
+         sistem,
+         {},
+         tekrar("ü", 125) + "-vesikon-abc",
+         tekrar("ü", 119) + "-vesikon-abc.jpg"},
+        {"isaretsiz", sistem, {}, std::string(300, 'b'), std::string(251, 'b') + ".jpg"},
+        {"isaret_adda",
+         sistem,
+         {},
+         "x-vesikon-a" + std::string(240, 'c') + "-vesikon-k",
+         "x-vesikon-a" + std::string(230, 'c') + "-vesikon-k.jpg"},
+        {"kendi_siniri",
+         fat_gibi_cagrilar<100>(),
+         {},
+         std::string(120, 'a') + "-vesikon-icao_genel",
+         std::string(77, 'a') + "-vesikon-icao_genel.jpg"},
+        {"hic_sigmaz", fat_gibi_cagrilar<20>(), {}, "a-vesikon-icao_genel", "", ENAMETOOLONG},
+        {"fat_harfleri",
+         fat_gibi_cagrilar<255>(),
+         {},
+         "a:b?c*d|e<f>g\\h\"i\x01j-vesikon-icao_genel",
+         "a_b_c_d_e_f_g_h_i_j-vesikon-icao_genel.jpg"},
+        {"fat_harfleri_bos_ad",
+         fat_gibi_cagrilar<255>(),
+         {"a_b-vesikon-k.jpg"},
+         "a:b-vesikon-k",
+         "a_b-vesikon-k (2).jpg"},
+        {"fusefat_gibi",
+         fat_gibi_cagrilar<255, EPERM, EPERM>(),
+         {},
+         "a:" + std::string(240, 'a') + "-vesikon-icao_genel",
+         "a_" + std::string(230, 'a') + "-vesikon-icao_genel.jpg"},
+        {"exfat_fuse_gibi",
+         fat_gibi_cagrilar<255, ENAMETOOLONG, ENOENT>(),
+         {},
+         "a|b-vesikon-k",
+         "a_b-vesikon-k.jpg"},
+        {"harfleri_alan", sistem, {}, "a:b?c-vesikon-k", "a:b?c-vesikon-k.jpg"},
+        {"harfli_izin_yok",
+         {basarisiz<EACCES>, sistem.sert_bagla, sistem.ustune_tasi},
+         {},
+         "a:b-vesikon-k",
+         "",
+         EACCES},
+    };
+    const std::string veri = jpg_kodla(renkli(30, 30), 300);
+    for (const Satir& s : satirlar) {
+        SCOPED_TRACE(s.ad);
+        const fs::path k = deneme::klasor() / s.ad;
+        fs::create_directories(k);
+        std::set<std::string> beklenen;
+        for (const auto& ad : s.olanlar) {
+            deneme::yaz(k / ad, "eski");
+            beklenen.insert(ad);
+        }
+        if (s.beklenen.empty()) {
+            try {
+                goruntu_ic::yeni_dosyaya_yaz(veri, k, s.taban, s.cagrilar);
+                ADD_FAILURE() << "written";
+            } catch (const YazilamadiHatasi& h) {
+                EXPECT_EQ(h.sistem_hatasi(), s.hata);
+            }
+        } else {
+            EXPECT_EQ(goruntu_ic::yeni_dosyaya_yaz(veri, k, s.taban, s.cagrilar), k / s.beklenen);
+            EXPECT_LE(s.beklenen.size(), 255U);
+            EXPECT_EQ(deneme::oku(k / s.beklenen), veri);
+            beklenen.insert(s.beklenen);
+        }
+        EXPECT_EQ(icindekiler(k), beklenen);
+        for (const auto& ad : s.olanlar) EXPECT_EQ(deneme::oku(k / ad), "eski");
     }
 }
 
