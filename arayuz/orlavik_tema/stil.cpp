@@ -46,6 +46,31 @@ Secenek kenari_belirgin(const Secenek& secenek) {
     return kopya;
 }
 
+// Keyboard focus where Fusion shows it: a field whenever it has focus, a
+// button or a check box only once the keyboard has moved it there.
+bool odakli(const QStyleOption& secenek, bool alan) {
+    const QStyle::State durum = secenek.state;
+    return (durum & QStyle::State_HasFocus) && (durum & QStyle::State_Enabled) &&
+           (alan || (durum & QStyle::State_KeyboardFocusChange));
+}
+
+// Fusion's focused outline is a pale accent, under 2:1 from the resting
+// metin_soluk one. A band of two pixels in the accent fill just inside the
+// outline stands at least 3:1 from the face or field under it in both looks.
+void odak_halkasi_ciz(QPainter* boyaci, const QRect& yer, int iceri, qreal yaricap = 1) {
+    constexpr int KALINLIK = 2;
+    boyaci->save();
+    boyaci->setRenderHint(QPainter::Antialiasing);
+    boyaci->setPen(QPen(renk(etkin_belirtecler().vurgu_dolgu), KALINLIK, Qt::SolidLine,
+                        Qt::SquareCap, Qt::MiterJoin));
+    boyaci->setBrush(Qt::NoBrush);
+    // The pen straddles the path, so the band covers the pixels iceri and
+    // iceri + 1 from each edge.
+    const qreal kenar = iceri + KALINLIK / 2.0;
+    boyaci->drawRoundedRect(QRectF(yer).adjusted(kenar, kenar, -kenar, -kenar), yaricap, yaricap);
+    boyaci->restore();
+}
+
 }  // namespace
 
 TemaSinyalleri* tema_degisti_sinyali() {
@@ -154,9 +179,23 @@ void OrlavikStili::drawPrimitive(PrimitiveElement oge, const QStyleOption* secen
             const QStyleOption kopya = kenari_belirgin(*secenek);
             QProxyStyle::drawPrimitive(oge, &kopya, boyaci, widget);
         }
+        if (oge != PE_Frame && odakli(*secenek, oge == PE_FrameLineEdit))
+            odak_halkasi_ciz(boyaci, secenek->rect, 1);
         return;
     }
     QProxyStyle::drawPrimitive(oge, secenek, boyaci, widget);
+    if (oge == PE_FrameFocusRect) {
+        // Fusion's focus rectangle, around a check box's text for one, is a
+        // translucent tint under 1.5:1; a line in the accent fill stands
+        // 3:1 from the window.
+        if (!odakli(*secenek, false)) return;
+        boyaci->save();
+        boyaci->setPen(QPen(renk(etkin_belirtecler().vurgu_dolgu), 1));
+        boyaci->setBrush(Qt::NoBrush);
+        boyaci->drawRect(secenek->rect.adjusted(0, 0, -1, -1));
+        boyaci->restore();
+        return;
+    }
     if (oge != PE_IndicatorCheckBox && oge != PE_IndicatorItemViewItemCheck &&
         oge != PE_IndicatorRadioButton)
         return;
@@ -175,6 +214,8 @@ void OrlavikStili::drawPrimitive(PrimitiveElement oge, const QStyleOption* secen
         boyaci->drawRect(dikdortgen);
     }
     boyaci->restore();
+    if (oge == PE_IndicatorCheckBox && odakli(*secenek, false))
+        odak_halkasi_ciz(boyaci, secenek->rect, 1, 0);  // square, as the box is
 }
 
 void OrlavikStili::drawControl(ControlElement oge, const QStyleOption* secenek, QPainter* boyaci,
@@ -203,6 +244,7 @@ void OrlavikStili::drawComplexControl(ComplexControl kontrol, const QStyleOption
         if (const auto* kutu = qstyleoption_cast<const QStyleOptionSpinBox*>(secenek)) {
             const QStyleOptionSpinBox kopya = kenari_belirgin(*kutu);
             QProxyStyle::drawComplexControl(kontrol, &kopya, boyaci, widget);
+            if (odakli(*kutu, true)) odak_halkasi_ciz(boyaci, kutu->rect, 1);
             return;
         }
     }

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QImage>
@@ -17,6 +18,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStyleOption>
+#include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -381,20 +383,21 @@ TEST_F(TemaTesti, AlanVeDugmeKenarlariPencereZemininden3e1Ayrilir) {
     }
 }
 
+// How far a menu's separator stands from the menu, in the look in force.
+double menu_ayiricisi() {
+    QMenu menu;
+    menu.addAction(QStringLiteral("Open"));
+    QAction* ayirici = menu.addSeparator();
+    menu.addAction(QStringLiteral("Quit"));
+    menu.resize(menu.sizeHint());
+    const QImage resim = menu.grab().toImage();
+    const QRect yer = menu.actionGeometry(ayirici);
+    return en_belirgin(resim, QLine(yer.center().x(), yer.top(), yer.center().x(), yer.bottom()),
+                       en_cok_gorulen(resim, yer));
+}
+
 TEST_F(TemaTesti, AyiricilarKoyudaEnAzAcikGorunumdekiKadarBelirgin) {
     // Menus and the drop-down list of a combo box draw their separators alike.
-    const auto menu_ayiricisi = [] {
-        QMenu menu;
-        menu.addAction(QStringLiteral("Open"));
-        QAction* ayirici = menu.addSeparator();
-        menu.addAction(QStringLiteral("Quit"));
-        menu.resize(menu.sizeHint());
-        const QImage resim = menu.grab().toImage();
-        const QRect yer = menu.actionGeometry(ayirici);
-        return en_belirgin(resim,
-                           QLine(yer.center().x(), yer.top(), yer.center().x(), yer.bottom()),
-                           en_cok_gorulen(resim, yer));
-    };
     const auto liste_ayiricisi = [] {
         QComboBox kutu;
         kutu.addItems({QStringLiteral("Passport"), QStringLiteral("General")});
@@ -428,6 +431,66 @@ TEST_F(TemaTesti, AyiricilarKoyudaEnAzAcikGorunumdekiKadarBelirgin) {
         // Fusion's own separator reaches about 1.8:1 in light.
         EXPECT_GE(acik, 1.75);
         EXPECT_GE(koyu, acik);
+    }
+}
+
+// Pixels of `yer` whose colour changes by 3:1 or more from `once` to `sonra`.
+int belirgin_degisen(const QImage& once, const QImage& sonra, const QRect& yer) {
+    int sayi = 0;
+    for (int y = yer.top(); y <= yer.bottom(); ++y)
+        for (int x = yer.left(); x <= yer.right(); ++x)
+            sayi += karsitlik(once.pixelColor(x, y), sonra.pixelColor(x, y)) >= 3.0;
+    return sayi;
+}
+
+TEST_F(TemaTesti, KlavyeOdagiDenetiminCevresinde3e1HalkaOlarakGorunur) {
+    const std::pair<const char*, std::function<QWidget*()>> denetimler[] = {
+        {"push button", [] { return new QPushButton(QStringLiteral("Add")); }},
+        {"combo box",
+         [] {
+             auto* k = new QComboBox;
+             k->addItem(QStringLiteral("A4"));
+             return k;
+         }},
+        {"spin box", [] { return new QSpinBox; }},
+        {"line edit", [] { return new QLineEdit; }},
+        {"check box",
+         [] {
+             auto* k = new QCheckBox(QStringLiteral("Keep the ratio"));
+             k->setChecked(true);
+             return k;
+         }},
+    };
+    for (RenkSemasi sema : GORUNUMLER) {
+        SemaIpuclari::ornek()->renk_semasi_ayarla(sema);
+        for (const auto& [ad, yap] : denetimler) {
+            SCOPED_TRACE(std::string(ad) + (sema == RenkSemasi::Dark ? ", dark" : ", light"));
+            QWidget pencere;
+            auto* duzen = new QHBoxLayout(&pencere);
+            duzen->setContentsMargins(8, 8, 8, 8);
+            auto* onceki = new QPushButton(QStringLiteral("Before"));
+            duzen->addWidget(onceki);
+            QWidget* denetim = yap();
+            duzen->addWidget(denetim);
+            pencere.resize(pencere.sizeHint());
+            pencere.show();
+            QApplication::setActiveWindow(&pencere);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&pencere));
+            onceki->setFocus();
+            const QImage once = pencere.grab().toImage();
+
+            QTest::keyClick(onceki, Qt::Key_Tab);
+            ASSERT_TRUE(denetim->hasFocus());
+            // Tab selects a field's text; the selection is not the ring.
+            for (auto* alan : denetim->findChildren<QLineEdit*>()) alan->deselect();
+            if (auto* alan = qobject_cast<QLineEdit*>(denetim)) alan->deselect();
+            const QImage sonra = pencere.grab().toImage();
+
+            const QRect yer = denetim->geometry();
+            const int cevre = 2 * yer.width() + 2 * yer.height();
+            const int degisen = belirgin_degisen(once, sonra, yer);
+            EXPECT_GE(degisen, cevre);
+        }
     }
 }
 
