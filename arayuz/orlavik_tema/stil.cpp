@@ -220,6 +220,15 @@ void OrlavikStili::drawPrimitive(PrimitiveElement oge, const QStyleOption* secen
 
 void OrlavikStili::drawControl(ControlElement oge, const QStyleOption* secenek, QPainter* boyaci,
                                const QWidget* widget) const {
+    if (oge == CE_ProgressBarGroove) {
+        // Fusion outlines the groove as it does a field, in a darkened window
+        // colour: in dark the bar's extent did not show, only its filled part.
+        if (const auto* cubuk = qstyleoption_cast<const QStyleOptionProgressBar*>(secenek)) {
+            const QStyleOptionProgressBar kopya = kenari_belirgin(*cubuk);
+            QProxyStyle::drawControl(oge, &kopya, boyaci, widget);
+            return;
+        }
+    }
     const auto* girdi = qstyleoption_cast<const QStyleOptionMenuItem*>(secenek);
     if (oge != CE_MenuItem || !girdi || girdi->menuItemType != QStyleOptionMenuItem::Separator ||
         !girdi->text.isEmpty()) {

@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -431,6 +432,41 @@ TEST_F(TemaTesti, AyiricilarKoyudaEnAzAcikGorunumdekiKadarBelirgin) {
         // Fusion's own separator reaches about 1.8:1 in light.
         EXPECT_GE(acik, 1.75);
         EXPECT_GE(koyu, acik);
+    }
+}
+
+TEST_F(TemaTesti, IlerlemeCubugununBoyuVeDolanKismiHerIkiGorunumdeSecilir) {
+    for (RenkSemasi sema : GORUNUMLER) {
+        SemaIpuclari::ornek()->renk_semasi_ayarla(sema);
+        SCOPED_TRACE(sema == RenkSemasi::Dark ? "dark" : "light");
+        QWidget pencere;
+        auto* duzen = new QHBoxLayout(&pencere);
+        duzen->setContentsMargins(8, 8, 8, 8);
+        auto* cubuk = new QProgressBar;
+        cubuk->setMinimumWidth(320);
+        cubuk->setRange(0, 10);
+        cubuk->setValue(3);
+        duzen->addWidget(cubuk);
+        pencere.resize(pencere.sizeHint());
+        pencere.show();
+        const QImage resim = pencere.grab().toImage();
+        const QColor zemin = pencere.palette().color(QPalette::Window);
+        const QRect yer = cubuk->geometry();
+        // Every column shows where the bar runs, past the rounded corners,
+        // by a top or bottom edge a pixel or two in.
+        double en_zayif = 21.0;
+        for (int x = yer.left() + 3; x <= yer.right() - 3; ++x)
+            en_zayif = std::min(
+                en_zayif,
+                std::max(en_belirgin(resim, QLine(x, yer.top(), x, yer.top() + 2), zemin),
+                         en_belirgin(resim, QLine(x, yer.bottom() - 2, x, yer.bottom()), zemin)));
+        EXPECT_GE(en_zayif, 3.0);
+        // The percentage sits in the middle; filled and empty part beside it.
+        const int y = yer.center().y();
+        const QColor dolu = resim.pixelColor(yer.left() + yer.width() / 8, y);
+        const QColor bos = resim.pixelColor(yer.right() - yer.width() / 8, y);
+        EXPECT_GE(karsitlik(dolu, bos), 3.0)
+            << dolu.name().toStdString() << " beside " << bos.name().toStdString();
     }
 }
 
