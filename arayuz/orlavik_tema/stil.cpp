@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QGroupBox>
 #include <QPainter>
 #include <QPen>
 #include <QPointer>
@@ -68,6 +69,32 @@ void odak_halkasi_ciz(QPainter* boyaci, const QRect& yer, int iceri, qreal yaric
     // iceri + 1 from each edge.
     const qreal kenar = iceri + KALINLIK / 2.0;
     boyaci->drawRoundedRect(QRectF(yer).adjusted(kenar, kenar, -kenar, -kenar), yaricap, yaricap);
+    boyaci->restore();
+}
+
+// Fusion draws a group box's frame from a pixmap in translucent black,
+// about 1.25:1 in both looks, though the frame tells which fields belong
+// together. The line goes over it, where Fusion puts it, as strong as a
+// separator.
+void grup_cercevesi_ciz(const QStyleOption& secenek, QPainter* boyaci, const QWidget* widget,
+                        const QStyle* stil) {
+    // Fusion keeps a title's line clear above the frame, unless the box has
+    // neither title nor check box.
+    constexpr int FUSION_UST_BOSLUK = 3;
+    int ust = FUSION_UST_BOSLUK;
+    const auto* kutu = qobject_cast<const QGroupBox*>(widget);
+    if (!kutu || kutu->isCheckable() || !kutu->title().isEmpty())
+        ust += std::max(stil->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, &secenek, widget),
+                        secenek.fontMetrics.height());
+    QColor cizgi = renk(etkin_belirtecler().metin_soluk);
+    cizgi.setAlpha(AYIRICI_ALFA);
+    boyaci->save();
+    boyaci->setRenderHint(QPainter::Antialiasing);
+    boyaci->setPen(QPen(cizgi, 1));
+    boyaci->setBrush(Qt::NoBrush);
+    // Fusion's line leaves the first column and row of its rectangle free.
+    const QRect cizgi_yeri = secenek.rect.adjusted(1, ust + 1, -1, -1);
+    boyaci->drawRoundedRect(QRectF(cizgi_yeri).translated(0.5, 0.5), 2, 2);
     boyaci->restore();
 }
 
@@ -194,6 +221,10 @@ void OrlavikStili::drawPrimitive(PrimitiveElement oge, const QStyleOption* secen
         boyaci->setBrush(Qt::NoBrush);
         boyaci->drawRect(secenek->rect.adjusted(0, 0, -1, -1));
         boyaci->restore();
+        return;
+    }
+    if (oge == PE_FrameGroupBox) {
+        grup_cercevesi_ciz(*secenek, boyaci, widget, this);
         return;
     }
     if (oge != PE_IndicatorCheckBox && oge != PE_IndicatorItemViewItemCheck &&

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLineEdit>
@@ -467,6 +468,37 @@ TEST_F(TemaTesti, IlerlemeCubugununBoyuVeDolanKismiHerIkiGorunumdeSecilir) {
         const QColor bos = resim.pixelColor(yer.right() - yer.width() / 8, y);
         EXPECT_GE(karsitlik(dolu, bos), 3.0)
             << dolu.name().toStdString() << " beside " << bos.name().toStdString();
+    }
+}
+
+TEST_F(TemaTesti, GrupKutusuCercevesiAyiricilarKadarBelirgin) {
+    for (RenkSemasi sema : GORUNUMLER) {
+        SemaIpuclari::ornek()->renk_semasi_ayarla(sema);
+        SCOPED_TRACE(sema == RenkSemasi::Dark ? "dark" : "light");
+        QWidget pencere;
+        auto* duzen = new QHBoxLayout(&pencere);
+        duzen->setContentsMargins(8, 8, 8, 8);
+        auto* kutu = new QGroupBox(QStringLiteral("Paper"));
+        auto* alan = new QLineEdit;
+        (new QHBoxLayout(kutu))->addWidget(alan);
+        duzen->addWidget(kutu);
+        pencere.resize(pencere.sizeHint());
+        pencere.show();
+        const QImage resim = pencere.grab().toImage();
+        const QColor zemin = pencere.palette().color(QPalette::Window);
+        const QRect k = kutu->geometry();
+        const QRect a = alan->geometry().translated(k.topLeft());
+        // Each side, crossed between the box's edge and the field inside.
+        const QLine kesitler[] = {
+            {k.left(), a.center().y(), a.left() - 1, a.center().y()},
+            {a.right() + 1, a.center().y(), k.right(), a.center().y()},
+            {a.center().x(), k.top(), a.center().x(), a.top() - 1},
+            {a.center().x(), a.bottom() + 1, a.center().x(), k.bottom()},
+        };
+        const double ayirici = menu_ayiricisi();
+        for (const QLine& kesit : kesitler)
+            EXPECT_GE(en_belirgin(resim, kesit, zemin), ayirici)
+                << kesit.x1() << "," << kesit.y1() << " to " << kesit.x2() << "," << kesit.y2();
     }
 }
 
