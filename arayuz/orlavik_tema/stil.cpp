@@ -58,12 +58,12 @@ bool odakli(const QStyleOption& secenek, bool alan) {
 // Fusion's focused outline is a pale accent, under 2:1 from the resting
 // metin_soluk one. A band of two pixels in the accent fill just inside the
 // outline stands at least 3:1 from the face or field under it in both looks.
-void odak_halkasi_ciz(QPainter* boyaci, const QRect& yer, int iceri, qreal yaricap = 1) {
+void odak_halkasi_ciz(QPainter* boyaci, const QRect& yer, int iceri, qreal yaricap = 1,
+                      QLatin1StringView belirtec = etkin_belirtecler().vurgu_dolgu) {
     constexpr int KALINLIK = 2;
     boyaci->save();
     boyaci->setRenderHint(QPainter::Antialiasing);
-    boyaci->setPen(QPen(renk(etkin_belirtecler().vurgu_dolgu), KALINLIK, Qt::SolidLine,
-                        Qt::SquareCap, Qt::MiterJoin));
+    boyaci->setPen(QPen(renk(belirtec), KALINLIK, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     boyaci->setBrush(Qt::NoBrush);
     // The pen straddles the path, so the band covers the pixels iceri and
     // iceri + 1 from each edge.
@@ -210,19 +210,30 @@ void OrlavikStili::drawPrimitive(PrimitiveElement oge, const QStyleOption* secen
             odak_halkasi_ciz(boyaci, secenek->rect, 1);
         return;
     }
-    QProxyStyle::drawPrimitive(oge, secenek, boyaci, widget);
     if (oge == PE_FrameFocusRect) {
+        const Belirtecler& b = etkin_belirtecler();
+        // A face in the accent fill, the primary button's, would hide the line
+        // and show Fusion's tint as a pale box: the band goes round the button
+        // in the fill's text colour instead.
+        if (widget && secenek->palette.color(QPalette::Button) == renk(b.vurgu_dolgu)) {
+            if (odakli(*secenek, false))
+                odak_halkasi_ciz(boyaci, widget->rect(), 1, YARICAP_KONTROL - 1,
+                                 b.vurgu_dolgu_metin);
+            return;
+        }
         // Fusion's focus rectangle, around a check box's text for one, is a
-        // translucent tint under 1.5:1; a line in the accent fill stands
-        // 3:1 from the window.
+        // translucent tint under 1.6:1; a line in the accent fill stands 3:1
+        // from the window.
+        QProxyStyle::drawPrimitive(oge, secenek, boyaci, widget);
         if (!odakli(*secenek, false)) return;
         boyaci->save();
-        boyaci->setPen(QPen(renk(etkin_belirtecler().vurgu_dolgu), 1));
+        boyaci->setPen(QPen(renk(b.vurgu_dolgu), 1));
         boyaci->setBrush(Qt::NoBrush);
         boyaci->drawRect(secenek->rect.adjusted(0, 0, -1, -1));
         boyaci->restore();
         return;
     }
+    QProxyStyle::drawPrimitive(oge, secenek, boyaci, widget);
     if (oge == PE_FrameGroupBox) {
         grup_cercevesi_ciz(*secenek, boyaci, widget, this);
         return;

@@ -48,11 +48,12 @@ QString secilecek_stil();
 // Fusion with mends of what it draws too faint or the wrong way round:
 // check-box, item-check and radio outlines in metin_soluk, and the outlines
 // of fields, frames, buttons and the progress groove too; keyboard focus on
-// buttons, fields and check boxes as a band in vurgu_dolgu inside the outline,
-// and focus rectangles as a line in it; menu and list separators from
-// metin_soluk, and group-box frames as strong as they; disabled text flat,
-// without Fusion's etched shadow; the scroll bar's handle drawn from
-// metin_soluk, so that it stands out from its groove in both looks.
+// buttons, fields and check boxes as a band in vurgu_dolgu inside the outline
+// (in vurgu_dolgu_metin round a face in vurgu_dolgu), and focus rectangles as
+// a line in it; menu and list separators from metin_soluk, and group-box
+// frames as strong as they; disabled text flat, without Fusion's etched
+// shadow; the scroll bar's handle drawn from metin_soluk, so that it stands
+// out from its groove in both looks.
 class OrlavikStili : public QProxyStyle {
     Q_OBJECT
 

@@ -26,6 +26,7 @@
 #include <functional>
 #include <utility>
 
+#include "arayuz/orlavik_tema/bilesenler.h"
 #include "tema_duzeni.h"
 
 namespace vesikon::orlavik_tema {
@@ -354,6 +355,7 @@ TEST_F(TemaTesti, AlanVeDugmeKenarlariPencereZemininden3e1Ayrilir) {
         {"line edit", [] { return new QLineEdit(QStringLiteral("35")); }},
         {"spin box", [] { return new QSpinBox; }},
         {"push button", [] { return new QPushButton(QStringLiteral("Add")); }},
+        {"primary button", [] { return new BirincilDugme(QStringLiteral("Save")); }},
         {"combo box",
          [] {
              auto* k = new QComboBox;
@@ -514,6 +516,7 @@ int belirgin_degisen(const QImage& once, const QImage& sonra, const QRect& yer) 
 TEST_F(TemaTesti, KlavyeOdagiDenetiminCevresinde3e1HalkaOlarakGorunur) {
     const std::pair<const char*, std::function<QWidget*()>> denetimler[] = {
         {"push button", [] { return new QPushButton(QStringLiteral("Add")); }},
+        {"primary button", [] { return new BirincilDugme(QStringLiteral("Save")); }},
         {"combo box",
          [] {
              auto* k = new QComboBox;
