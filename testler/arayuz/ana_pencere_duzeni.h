@@ -425,10 +425,13 @@ protected:
         return p;
     }
 
-    // A copy of a sample photo in this test's folder, under `ad`.
+    // A copy of a sample photo in this test's folder, under `ad`. An earlier
+    // copy is removed first: it keeps the samples' modes, and a user who is
+    // not root cannot write over a read-only one.
     fs::path ornek(const std::string& kaynak, std::string ad = {}) {
         const fs::path hedef = klasor / (ad.empty() ? kaynak : ad);
-        fs::copy_file(ORNEKLER / kaynak, hedef, fs::copy_options::overwrite_existing);
+        fs::remove(hedef);
+        fs::copy_file(ORNEKLER / kaynak, hedef);
         return hedef;
     }
 
