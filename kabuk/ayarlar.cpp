@@ -48,14 +48,28 @@ std::string metin(const Json& deger) {
     return sonuc;
 }
 
+// Where the settings are: where the user's own link leads. What another user
+// could have placed or can change is refused by name; anything but a regular
+// file is a file-system error, as the reader names it.
+std::filesystem::path gercek_yeri(const std::filesystem::path& dosya) {
+    std::filesystem::path gercek;
+    if (const auto red = veri_klasoru::dosya_yeri(dosya, gercek)) {
+        if (red->sorun == veri_klasoru::Sorun::dosya_degil)
+            throw DosyaHatasi("duzenli dosya degil");
+        throw veri_klasoru::DosyaReddedildi(dosya, *red);
+    }
+    return gercek;
+}
+
 void yaz(const std::filesystem::path& dosya, const std::string& icerik) {
     // The same folder the start accepted; it may have gone since, or been
     // put back by someone else.
     if (veri_klasoru::hazirla(dosya.parent_path())) throw DosyaHatasi("ayar klasoru kullanilamaz");
     // Written whole beside the old file and renamed over it, so a crash or a
     // full disk midway leaves the old settings (and the user's own sizes);
-    // the file is for the user alone, as the names of those sizes are.
-    veri_klasoru::yerine_yaz(dosya, icerik);
+    // the file is for the user alone, as the names of those sizes are. The
+    // user's own link stays: the file it leads to is replaced.
+    veri_klasoru::yerine_yaz(gercek_yeri(dosya), icerik);
 }
 
 // Moves the unreadable file to "<name>.bozuk", replacing an older one. A
@@ -80,7 +94,7 @@ void yukle() {
     std::error_code hata;
     if (!std::filesystem::exists(dosya, hata)) return;
     try {
-        const Json okunan = json_dosyasi_oku(dosya);
+        const Json okunan = json_dosyasi_oku(gercek_yeri(dosya));
         if (!okunan.is_object()) throw TurHatasi("ayarlar bir nesne degil");
         Json yeni = varsayilan();
         for (const auto& anahtar : ANAHTARLAR) {

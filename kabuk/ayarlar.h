@@ -19,12 +19,14 @@ extern const std::array<std::string_view, 6> ANAHTARLAR;
 inline constexpr std::string_view BOZUK_EKI = ".bozuk";
 
 // Resets every key to its default and takes the known keys from the file.
-// No file: silently defaults. A broken file: warning "ayarlar okunamadi: %s"
-// with the error's kind, and defaults for all keys.
+// No file: silently defaults. A broken file, or one of another user's:
+// warning "ayarlar okunamadi: %s" with the error's kind, and defaults for
+// all keys.
 void yukle();
 
 // Writes all settings, replacing the file only once the new one is complete
-// on disk; a link at its name is replaced itself, never written through. A
+// on disk; through the user's own link the file it leads to is replaced
+// that way and the link stays (veri_klasoru::dosya_yeri). A
 // failed write, or a data folder that is not the user's alone, leaves the old
 // file as it was and logs the warning "ayarlar yazilamadi: %s" with the
 // error's kind. The caller is not told.

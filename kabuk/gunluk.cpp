@@ -57,14 +57,15 @@ private:
 // the size test, the rotation and the write, lets only one of them rotate.
 class DonenDosya {
 public:
+    // Through the user's own link the file is the link's target, and it is
+    // rotated where it lies.
     void ac(const std::filesystem::path& yol) {
-        _yol = yol;
-        auto kilit_yolu = yol;
+        _benimse(veri_klasoru::ac(yol, O_WRONLY | O_APPEND | O_CREAT, _yol));
+        auto kilit_yolu = _yol;
         kilit_yolu += KILIT_EKI;
         // Without it the lines are still written; only the rotation of two
         // processes at once is then unguarded.
         _ortak_kilit = ::open(kilit_yolu.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (!_yeniden_ac()) throw DosyaHatasi("gunluk dosyasi acilamadi");
     }
 
     // Never fails towards the caller: a line that cannot be written is lost.
@@ -87,13 +88,17 @@ private:
         const int yeni =
             ::open(_yol.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (yeni < 0) return false;
+        _benimse(yeni);
+        return true;
+    }
+
+    void _benimse(int fd) {
         if (_fd >= 0) ::close(_fd);
-        _fd = yeni;
+        _fd = fd;
         struct stat durum {};
         fstat(_fd, &durum);
         _aygit = durum.st_dev;
         _dugum = durum.st_ino;
-        return true;
     }
 
     bool _baska_dosya() const {
@@ -273,14 +278,13 @@ const Kaydedici& kur() {
     // Checked before anything is made or written in them: in a folder that
     // someone else may write to, the files could be links to the user's own.
     for (const auto& klasor : {yollar::veri_dizini(), yollar::gunluk_dizini()})
-        if (const auto sorun = veri_klasoru::hazirla(klasor))
-            throw veri_klasoru::KlasorReddedildi(klasor, *sorun);
+        if (const auto red = veri_klasoru::hazirla(klasor))
+            throw veri_klasoru::KlasorReddedildi(klasor, *red);
     dosya().ac(yollar::gunluk_dizini() / DOSYA_ADI);
 
-    const int cokme = ::open(yollar::cokme_dosyasi().c_str(),
-                             O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (cokme < 0) throw DosyaHatasi("cokme dosyasi acilamadi");
-    ic::cokme_isleyicisi_kur(cokme);
+    std::filesystem::path cokme_yeri;
+    ic::cokme_isleyicisi_kur(
+        veri_klasoru::ac(yollar::cokme_dosyasi(), O_WRONLY | O_APPEND | O_CREAT, cokme_yeri));
 
     ana_is_parcacigi = std::this_thread::get_id();
     std::set_terminate(sonlandir);

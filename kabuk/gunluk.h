@@ -100,8 +100,10 @@ Kaydedici kaydedici(std::string_view modul);
 // handler, the handler of uncaught errors) and gives the program logger. A
 // second call changes nothing. Raises veri_klasoru::KlasorReddedildi, before
 // anything is written, when the data folder or the log folder cannot be made
-// or is not the user's alone, and DosyaHatasi when a file cannot be opened;
-// nothing is set up then. No file is opened through a link.
+// or is not the user's alone, and veri_klasoru::DosyaReddedildi when the log
+// or crash file is refused or cannot be opened; nothing is set up then. A
+// file is opened through a link only when the user's own leads to it
+// (veri_klasoru::ac).
 const Kaydedici& kur();
 
 // "<kind> [<file>:<line> <function> < ...]": what may be logged of an error.

@@ -2,10 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <random>
 #include <string>
 #include <system_error>
@@ -52,12 +55,13 @@ private:
     int _fd;
 };
 
-// Opens `ad` in the folder `ust` without following a link, only when it is
-// this user's own and of the kind asked, and takes group and other
-// permissions away from what it opened. -1 for anything else.
+// Opens `ad` in the folder `ust`, only when it is this user's own and of the
+// kind asked, and takes group and other permissions away from what it opened.
+// -1 for anything else. A link is followed only to a folder, which hazirla
+// has checked on the way; a file's link may lead out of the data folder.
 int ac_ve_daralt(int ust, const char* ad, bool klasor) {
-    const int fd = ::openat(
-        ust, ad, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (klasor ? O_DIRECTORY : 0));
+    const int fd =
+        ::openat(ust, ad, O_RDONLY | O_NONBLOCK | O_CLOEXEC | (klasor ? O_DIRECTORY : O_NOFOLLOW));
     if (fd < 0) return -1;
     struct stat durum {};
     const bool uygun = ::fstat(fd, &durum) == 0 && durum.st_uid == ::geteuid() &&
@@ -115,6 +119,102 @@ void gecicileri_sil(int klasor) {
     ::closedir(liste);
 }
 
+// A folder passed on the way to the user's files: another user could put
+// something else in the place of what it holds, unless only the user or root
+// owns it and nobody else may write to it, or its sticky bit keeps others
+// from renaming what is not theirs.
+std::optional<Sorun> ust_sorunu(const struct stat& durum) {
+    if (!S_ISDIR(durum.st_mode)) return Sorun::klasor_degil;
+    if (!guvenilir_sahip(durum.st_uid)) return Sorun::baskasinin;
+    const bool acik = (durum.st_mode & S_IWOTH) != 0 ||
+                      ((durum.st_mode & S_IWGRP) != 0 && !grup_yalniz_kullanicinin(durum.st_gid));
+    if (acik && (durum.st_mode & S_ISVTX) == 0) return Sorun::baskalarina_acik;
+    return std::nullopt;
+}
+
+// As many links as the system follows in one path.
+constexpr int BAG_AZAMI = 40;
+
+// Follows `yol` as the system does, through links, checking each folder it
+// passes (ust_sorunu) and each link it meets (the user's or root's). Gives in
+// `gercek` the path without links where it leads; a part that does not exist
+// yet is added as it is written. What is found at the end is not checked.
+std::optional<Red> yuru(const std::filesystem::path& yol, std::filesystem::path& gercek) {
+    namespace fs = std::filesystem;
+    // The names still to walk, the next one last.
+    std::vector<std::string> kalan;
+    const auto ekle = [&kalan](const fs::path& p) {
+        std::vector<std::string> adlar;
+        for (const auto& ad : p.relative_path())
+            if (!ad.empty() && ad != ".") adlar.push_back(ad);
+        kalan.insert(kalan.end(), adlar.rbegin(), adlar.rend());
+    };
+    ekle(fs::absolute(yol));
+    fs::path simdi = "/";
+    struct stat durum {};
+    if (::lstat("/", &durum) != 0) return Red{Sorun::olusturulamadi, "/"};
+    if (const auto sorun = ust_sorunu(durum)) return Red{*sorun, "/"};
+    int baglar = 0;
+    while (!kalan.empty()) {
+        const std::string ad = std::move(kalan.back());
+        kalan.pop_back();
+        // What came before holds no link, so its parent is the folder above.
+        if (ad == "..") {
+            simdi = simdi.parent_path();
+            continue;
+        }
+        const fs::path aday = simdi / ad;
+        if (::lstat(aday.c_str(), &durum) != 0) {
+            if (errno != ENOENT) return Red{Sorun::olusturulamadi, aday};
+            gercek = aday;
+            for (auto i = kalan.rbegin(); i != kalan.rend(); ++i) gercek /= *i;
+            gercek = gercek.lexically_normal();
+            return std::nullopt;
+        }
+        if (S_ISLNK(durum.st_mode)) {
+            if (!guvenilir_sahip(durum.st_uid)) return Red{Sorun::bag, aday};
+            std::error_code hata;
+            const fs::path hedef = fs::read_symlink(aday, hata);
+            if (hata || ++baglar > BAG_AZAMI) return Red{Sorun::klasor_degil, aday};
+            if (hedef.is_absolute()) simdi = "/";
+            ekle(hedef);
+            continue;
+        }
+        simdi = aday;
+        if (kalan.empty()) break;
+        if (const auto sorun = ust_sorunu(durum)) return Red{*sorun, aday};
+    }
+    gercek = simdi;
+    return std::nullopt;
+}
+
+std::string yer_cumlesi(const Red& red, const std::filesystem::path& ad, bool klasor) {
+    const std::string yer = red.yer.string();
+    std::string cumle;
+    switch (red.sorun) {
+        case Sorun::olusturulamadi:
+            cumle = "the folder " + yer + " cannot be created";
+            break;
+        case Sorun::bag:
+            cumle = "the link " + yer + " belongs to another user";
+            break;
+        case Sorun::klasor_degil:
+            cumle = yer + " is not a folder";
+            break;
+        case Sorun::dosya_degil:
+            cumle = yer + " is not a regular file";
+            break;
+        case Sorun::baskasinin:
+            cumle = (klasor ? "the folder " : "") + yer + " belongs to another user";
+            break;
+        case Sorun::baskalarina_acik:
+            cumle = "other users may write to the folder " + yer;
+            break;
+    }
+    if (red.yer != ad) cumle += ", on the way to " + ad.string();
+    return cumle;
+}
+
 }  // namespace
 
 bool ozel_olustur(const std::filesystem::path& klasor) {
@@ -126,22 +226,86 @@ bool ozel_olustur(const std::filesystem::path& klasor) {
     return errno == EEXIST && std::filesystem::is_directory(klasor, hata);
 }
 
-std::optional<Sorun> hazirla(const std::filesystem::path& klasor, Erisim erisim) {
+bool guvenilir_sahip(uid_t sahip) { return sahip == ::geteuid() || sahip == 0; }
+
+bool grup_yalniz_kullanicinin(gid_t grup) {
+    const uid_t ben = ::geteuid();
+    if (const group* kayit = ::getgrgid(grup))
+        for (char* const* uye = kayit->gr_mem; *uye; ++uye) {
+            const passwd* kisi = ::getpwnam(*uye);
+            if (!kisi || kisi->pw_uid != ben) return false;
+        }
+    bool yalniz = true;
+    ::setpwent();
+    while (const passwd* kisi = ::getpwent())
+        if (kisi->pw_gid == grup && kisi->pw_uid != ben) {
+            yalniz = false;
+            break;
+        }
+    ::endpwent();
+    return yalniz;
+}
+
+std::optional<Red> hazirla(const std::filesystem::path& klasor, Erisim erisim) {
+    std::filesystem::path gercek;
+    if (auto red = yuru(klasor, gercek)) return red;
     struct stat durum {};
-    if (::lstat(klasor.c_str(), &durum) != 0 &&
-        (errno != ENOENT || !ozel_olustur(klasor) || ::lstat(klasor.c_str(), &durum) != 0))
-        return Sorun::olusturulamadi;
-    if (S_ISLNK(durum.st_mode)) return Sorun::bag;
-    if (!S_ISDIR(durum.st_mode)) return Sorun::klasor_degil;
-    if (durum.st_uid != ::geteuid()) return Sorun::baskasinin;
-    // A group that is the user's own: with a group per user, as most Linux
-    // systems make, a mask of 002 makes every folder group-writable.
-    const bool acik = erisim == Erisim::kapali
-                          ? (durum.st_mode & 077) != 0
-                          : (durum.st_mode & S_IWOTH) != 0 ||
-                                ((durum.st_mode & S_IWGRP) != 0 && durum.st_gid != ::getegid());
-    if (acik) return Sorun::baskalarina_acik;
+    if (::lstat(gercek.c_str(), &durum) != 0 &&
+        (errno != ENOENT || !ozel_olustur(gercek) || ::lstat(gercek.c_str(), &durum) != 0))
+        return Red{Sorun::olusturulamadi, gercek};
+    if (S_ISLNK(durum.st_mode)) return Red{Sorun::bag, gercek};
+    if (!S_ISDIR(durum.st_mode)) return Red{Sorun::klasor_degil, gercek};
+    if (durum.st_uid != ::geteuid()) return Red{Sorun::baskasinin, gercek};
+    if (erisim == Erisim::kapali) {
+        if ((durum.st_mode & 077) != 0) return Red{Sorun::baskalarina_acik, gercek};
+        return std::nullopt;
+    }
+    if ((durum.st_mode & S_IWOTH) != 0) return Red{Sorun::baskalarina_acik, gercek};
+    // A group of the user's alone may write, as with a group per user and a
+    // mask of 002; a shared one (such as "users") is taken away.
+    if ((durum.st_mode & S_IWGRP) != 0 && !grup_yalniz_kullanicinin(durum.st_gid) &&
+        ::chmod(gercek.c_str(), durum.st_mode & 0700) != 0)
+        return Red{Sorun::baskalarina_acik, gercek};
     return std::nullopt;
+}
+
+std::optional<Red> dosya_yeri(const std::filesystem::path& dosya, std::filesystem::path& gercek) {
+    if (auto red = yuru(dosya, gercek)) return red;
+    struct stat durum {};
+    if (::lstat(gercek.c_str(), &durum) != 0) return std::nullopt;
+    if (!S_ISREG(durum.st_mode)) return Red{Sorun::dosya_degil, gercek};
+    if (!guvenilir_sahip(durum.st_uid)) return Red{Sorun::baskasinin, gercek};
+    return std::nullopt;
+}
+
+KlasorReddedildi::KlasorReddedildi(const std::filesystem::path& klasor, const Red& red,
+                                   std::source_location yer)
+    : Reddedildi(yer_cumlesi(red, klasor, true), yer) {}
+
+DosyaReddedildi::DosyaReddedildi(const std::filesystem::path& dosya, const Red& red,
+                                 std::source_location yer)
+    : Reddedildi(yer_cumlesi(red, dosya, false), yer) {}
+
+DosyaReddedildi::DosyaReddedildi(const std::filesystem::path& dosya, int hata,
+                                 std::source_location yer)
+    : Reddedildi("the file " + dosya.string() + " cannot be opened: " + std::strerror(hata), yer) {}
+
+int ac(const std::filesystem::path& dosya, int bayraklar, std::filesystem::path& gercek) {
+    if (const auto red = dosya_yeri(dosya, gercek)) throw DosyaReddedildi(dosya, *red);
+    // Every folder on the way is checked: nothing can be put at the name now.
+    const int fd = ::open(gercek.c_str(), bayraklar | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) throw DosyaReddedildi(dosya, errno);
+    struct stat durum {};
+    std::optional<Sorun> sorun;
+    if (::fstat(fd, &durum) != 0 || !S_ISREG(durum.st_mode))
+        sorun = Sorun::dosya_degil;
+    else if (!guvenilir_sahip(durum.st_uid))
+        sorun = Sorun::baskasinin;
+    if (sorun) {
+        ::close(fd);
+        throw DosyaReddedildi(dosya, Red{*sorun, gercek});
+    }
+    return fd;
 }
 
 void yerine_yaz(const std::filesystem::path& dosya, std::string_view icerik) {

@@ -1,11 +1,16 @@
 // The data folder on disk, private to its user: folders are made open to the
-// user only, a folder that others own or may write to is never used, files in
-// it are replaced whole and never written through a link, and the first
-// instance tidies an existing folder at start.
+// user only, and nothing is used that another user could have placed or can
+// change: a folder or link of another user, a folder others may write to, or
+// one on the way to it that others could change. The user's own links are
+// followed. Files in it are replaced whole, and the first instance tidies an
+// existing folder at start.
 #pragma once
+
+#include <sys/types.h>
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -18,35 +23,90 @@ namespace vesikon::veri_klasoru {
 // the folder is there afterwards.
 bool ozel_olustur(const std::filesystem::path& klasor);
 
-// Why a folder must not hold the user's files.
-enum class Sorun { olusturulamadi, bag, klasor_degil, baskasinin, baskalarina_acik };
+// Why a folder or file must not hold the user's data.
+enum class Sorun {
+    olusturulamadi,
+    bag,  // a link another user owns
+    klasor_degil,
+    dosya_degil,  // not a regular file
+    baskasinin,
+    baskalarina_acik,
+};
+
+// A refusal: the problem and where it lies, the checked path itself (links
+// resolved) or a folder or link on the way to it.
+struct Red {
+    Sorun sorun;
+    std::filesystem::path yer;
+    bool operator==(const Red&) const = default;
+};
 
 // How closed to others a folder must be. `yazilamaz`: nobody else may write
-// in it (the user's own group may); `kapali`: nobody else may do anything.
+// in it (a group may when nobody else can be in it); `kapali`: nobody else
+// may do anything.
 enum class Erisim { yazilamaz, kapali };
 
-// Makes `klasor` as ozel_olustur does when it is missing, then tells why it
-// must not be used, or nothing when it may: it must be a real folder (not a
-// link), this user's own and closed to others as `erisim` says. Otherwise
-// another user could have put links in it, or could put them there later.
-std::optional<Sorun> hazirla(const std::filesystem::path& klasor,
-                             Erisim erisim = Erisim::yazilamaz);
+// Only the user and root may own what leads to the user's files.
+bool guvenilir_sahip(uid_t sahip);
 
-// The log's set-up refuses the data folder or its log folder; nothing was
-// written in it. The path is for the console, never for the log.
-class KlasorReddedildi : public DosyaHatasi {
+// True when no other user can be in the group: no other user has it as
+// primary group and it lists no other member.
+bool grup_yalniz_kullanicinin(gid_t grup);
+
+// Makes `klasor` as ozel_olustur does when it is missing, then tells why it
+// must not be used, or nothing when it may. Links on the way, the folder's
+// own included, are followed when the user or root owns them; every folder
+// passed on the way must be the user's or root's and not open to others'
+// writing unless its sticky bit keeps them from what is not theirs. The
+// folder itself must be the user's own and closed to others as `erisim`
+// says; a `yazilamaz` folder whose group others share is narrowed to the
+// user alone. Otherwise another user could have put links in it, or could
+// put them there later.
+std::optional<Red> hazirla(const std::filesystem::path& klasor, Erisim erisim = Erisim::yazilamaz);
+
+// Where the user's file `dosya` leads, through the user's own links: the
+// path without links in `gercek`, and a refusal as hazirla's for what is on
+// the way, or when the file there is not regular or is another user's. A
+// missing file is no refusal.
+std::optional<Red> dosya_yeri(const std::filesystem::path& dosya, std::filesystem::path& gercek);
+
+// A folder or file the user's data would go in must not or cannot be used;
+// nothing was written there. konsol() says what and why in English, with the
+// paths: for the console, never for the log.
+class Reddedildi : public DosyaHatasi {
 public:
-    KlasorReddedildi(std::filesystem::path klasor, Sorun sorun,
-                     std::source_location yer = std::source_location::current())
-        : DosyaHatasi("klasor reddedildi", yer), _klasor(std::move(klasor)), _sorun(sorun) {}
-    std::string_view tur_adi() const noexcept override { return "KlasorReddedildi"; }
-    const std::filesystem::path& klasor() const { return _klasor; }
-    Sorun sorun() const { return _sorun; }
+    Reddedildi(std::string konsol, std::source_location yer)
+        : DosyaHatasi("reddedildi", yer), _konsol(std::move(konsol)) {}
+    const std::string& konsol() const { return _konsol; }
 
 private:
-    std::filesystem::path _klasor;
-    Sorun _sorun;
+    std::string _konsol;
 };
+
+// The data folder or its log folder.
+class KlasorReddedildi : public Reddedildi {
+public:
+    KlasorReddedildi(const std::filesystem::path& klasor, const Red& red,
+                     std::source_location yer = std::source_location::current());
+    std::string_view tur_adi() const noexcept override { return "KlasorReddedildi"; }
+};
+
+// A file in the data folder: refused as `red` says, or it could not be
+// opened with the system's error `hata`.
+class DosyaReddedildi : public Reddedildi {
+public:
+    DosyaReddedildi(const std::filesystem::path& dosya, const Red& red,
+                    std::source_location yer = std::source_location::current());
+    DosyaReddedildi(const std::filesystem::path& dosya, int hata,
+                    std::source_location yer = std::source_location::current());
+    std::string_view tur_adi() const noexcept override { return "DosyaReddedildi"; }
+};
+
+// Opens the user's file `dosya` with `bayraklar` (O_CREAT makes it for the
+// user alone) where dosya_yeri says it leads, and gives the descriptor and
+// that path. Raises DosyaReddedildi when it is refused, cannot be opened, or
+// is not then a regular file of the user's or root's.
+int ac(const std::filesystem::path& dosya, int bayraklar, std::filesystem::path& gercek);
 
 // Replaces `dosya` by a file holding `icerik`, open to the user only: the
 // bytes go to a new file beside it (its name, a dot and six letters) and take
@@ -56,7 +116,8 @@ private:
 // Raises DosyaHatasi; no temporary file stays behind.
 void yerine_yaz(const std::filesystem::path& dosya, std::string_view icerik);
 
-// For the data folder `veri` when it is this user's own and not a link: takes
+// For the data folder `veri` when it is this user's own (hazirla accepted
+// it, a link to it included): takes
 // group and other permissions away from it and from the entries the program
 // keeps in it (settings and their kept copy, lock, crash file, the log folder
 // and its files), and removes the temporary files a settings write left when

@@ -41,7 +41,8 @@ std::filesystem::path veri_dizini_hesapla(const char* yerel, const char* xdg, co
         std::error_code hata;
         if (ev_var && !fs::exists(fs::symlink_status(veri, hata))) {
             const auto eski = fs::path(ev) / "AppData" / "Local" / UYGULAMA_ADI;
-            if (fs::exists(fs::symlink_status(eski, hata))) veri = eski;
+            // A link that leads nowhere is no folder.
+            if (fs::exists(fs::status(eski, hata))) veri = eski;
         }
     }
     // Absolute, so that the channel name and every later join do not depend on

@@ -48,26 +48,18 @@ void uygulama_kimligi_ata() {
 }
 
 void veri_dizini_olustur() {
-    if (const auto sorun = veri_klasoru::hazirla(yollar::veri_dizini()))
-        throw veri_klasoru::KlasorReddedildi(yollar::veri_dizini(), *sorun);
+    if (const auto red = veri_klasoru::hazirla(yollar::veri_dizini()))
+        throw veri_klasoru::KlasorReddedildi(yollar::veri_dizini(), *red);
 }
 
-// What the console says when the start ends before it has a log: the
-// program's name and the folder fill in the blanks.
-const char* red_bicimi(veri_klasoru::Sorun sorun) {
-    switch (sorun) {
-        case veri_klasoru::Sorun::olusturulamadi:
-            return "%s cannot start: the folder %s cannot be created.\n";
-        case veri_klasoru::Sorun::bag:
-            return "%s cannot start: the folder %s is a link.\n";
-        case veri_klasoru::Sorun::klasor_degil:
-            return "%s cannot start: %s is not a folder.\n";
-        case veri_klasoru::Sorun::baskasinin:
-            return "%s cannot start: the folder %s belongs to another user.\n";
-        case veri_klasoru::Sorun::baskalarina_acik:
-            break;
-    }
-    return "%s cannot start: other users may write to the folder %s.\n";
+// Before the log can hold a line, the console is the only place to say why
+// the start ends; English, as no language file is read yet.
+void konsola(const std::string& neden) {
+    std::fprintf(stderr, "%s cannot start: %s.\n", std::string(AD).c_str(), neden.c_str());
+}
+
+void oz_denetim_konsola(const std::string& neden) {
+    std::fprintf(stderr, "%s self-test cannot run: %s.\n", std::string(AD).c_str(), neden.c_str());
 }
 
 int calis(int argc, char** argv, const gunluk::Kaydedici& log) {
@@ -76,7 +68,10 @@ int calis(int argc, char** argv, const gunluk::Kaydedici& log) {
     const auto anahtar = std::find(std::min(argv + 1, son), son, OZ_DENETIM);
     if (anahtar != son) {
         int kod = 2;
-        if (anahtar + 1 != son) kod = oz_denetim::calistir(std::filesystem::path(anahtar[1]));
+        if (anahtar + 1 != son)
+            kod = oz_denetim::calistir(std::filesystem::path(anahtar[1]));
+        else
+            oz_denetim_konsola("no folder follows " + std::string(OZ_DENETIM));
         gunluk::cikis("oz_denetim");
         return kod;
     }
@@ -102,6 +97,8 @@ int calis(int argc, char** argv, const gunluk::Kaydedici& log) {
         case tek_ornek::Kilit::Durum::alinamadi:
             // Not another instance: a second start's way out would hide it.
             log.error("kilit alinamadi: %s", kilit.neden());
+            konsola("the lock file " + (yollar::veri_dizini() / tek_ornek::KILIT_DOSYASI).string() +
+                    " " + kilit.aciklama());
             return 1;
     }
     // Only with the lock: for a second start, a temporary file there may be
@@ -139,12 +136,26 @@ int main(int argc, char** argv) {
     uygulama_kimligi_ata();
     const gunluk::Kaydedici* log = nullptr;
     try {
+        yollar::veri_dizini();
+    } catch (const DosyaHatasi&) {
+        konsola(
+            "there is no place for its data folder: LOCALAPPDATA is not set, XDG_DATA_HOME is no "
+            "absolute path, and neither HOME nor the user database gives a home folder");
+        return 1;
+    } catch (const std::exception& hata) {
+        konsola("there is no place for its data folder (" + hata_tur_adi(hata) + ")");
+        return 1;
+    }
+    try {
         log = &gunluk::kur();
-    } catch (const veri_klasoru::KlasorReddedildi& red) {
-        std::fprintf(stderr, red_bicimi(red.sorun()), std::string(AD).c_str(),
-                     red.klasor().c_str());
+    } catch (const veri_klasoru::Reddedildi& red) {
+        konsola(red.konsol());
+        return 1;
+    } catch (const std::exception& hata) {
+        konsola("its log cannot be set up (" + hata_tur_adi(hata) + ")");
         return 1;
     } catch (...) {
+        konsola("its log cannot be set up");
         return 1;
     }
     try {

@@ -26,8 +26,12 @@ const gunluk::Kaydedici& log() {
 void klasor_olustur(const std::filesystem::path& klasor) {
     std::error_code hata;
     std::filesystem::create_directories(klasor, hata);
-    if (hata || !std::filesystem::is_directory(klasor))
-        throw DosyaHatasi("oz denetim klasoru olusturulamadi");
+    if (!hata && std::filesystem::is_directory(klasor)) return;
+    // Whoever ran it reads the console; English, as no language is chosen.
+    const std::string neden = hata ? hata.message() : "it is not a folder";
+    std::fprintf(stderr, "%s self-test cannot run: the folder %s cannot be created: %s.\n",
+                 std::string(AD).c_str(), klasor.c_str(), neden.c_str());
+    throw DosyaHatasi("oz denetim klasoru olusturulamadi");
 }
 
 // The console is where whoever ran the self-test looks; the log never names

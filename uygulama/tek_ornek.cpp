@@ -31,6 +31,15 @@ constexpr qsizetype ADRES_AZAMI = 100;
 
 constexpr int KILIT_ADIMI_MS = 10;
 
+#ifndef Q_OS_WIN
+// An absolute path of a folder of this user's that nobody else may enter.
+bool kendi_kapali_klasoru(const QString& yol) {
+    struct stat durum {};
+    return QDir::isAbsolutePath(yol) && ::stat(QFile::encodeName(yol).constData(), &durum) == 0 &&
+           S_ISDIR(durum.st_mode) && durum.st_uid == ::geteuid() && (durum.st_mode & 077) == 0;
+}
+#endif
+
 std::string_view hata_adi(int hata) {
     const char* ad = ::strerrorname_np(hata);
     return ad ? ad : "bilinmeyen";
@@ -42,19 +51,22 @@ Kilit::~Kilit() {
     if (_fd >= 0) ::close(_fd);
 }
 
+Kilit::Durum Kilit::_alinamadi(Engel engel, int hata) {
+    _engel = engel;
+    _hata = hata;
+    return Durum::alinamadi;
+}
+
 Kilit::Durum Kilit::al(int bekleme_ms) {
     if (_fd < 0) {
         const int fd =
             ::open(_dosya.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            _neden = hata_adi(errno);
-            return Durum::alinamadi;
-        }
+        if (fd < 0) return _alinamadi(Engel::acilamadi, errno);
         struct stat durum {};
-        if (::fstat(fd, &durum) != 0 || !S_ISREG(durum.st_mode)) {
+        const bool duzenli = ::fstat(fd, &durum) == 0 && S_ISREG(durum.st_mode);
+        if (!duzenli || !veri_klasoru::guvenilir_sahip(durum.st_uid)) {
             ::close(fd);
-            _neden = "duzenli dosya degil";
-            return Durum::alinamadi;
+            return _alinamadi(duzenli ? Engel::baskasinin : Engel::duzenli_degil, 0);
         }
         _fd = fd;
     }
@@ -62,13 +74,43 @@ Kilit::Durum Kilit::al(int bekleme_ms) {
     for (;;) {
         if (::flock(_fd, LOCK_EX | LOCK_NB) == 0) return Durum::alindi;
         if (errno == EINTR) continue;
-        if (errno != EWOULDBLOCK) {
-            _neden = hata_adi(errno);
-            return Durum::alinamadi;
-        }
+        if (errno != EWOULDBLOCK) return _alinamadi(Engel::kilitlenemedi, errno);
         if (son.hasExpired()) return Durum::baskasinda;
         QThread::msleep(KILIT_ADIMI_MS);
     }
+}
+
+std::string_view Kilit::neden() const {
+    switch (_engel) {
+        case Engel::duzenli_degil:
+            return "duzenli dosya degil";
+        case Engel::baskasinin:
+            return "sahibi baska kullanici";
+        case Engel::yok:
+            return "";
+        case Engel::acilamadi:
+        case Engel::kilitlenemedi:
+            break;
+    }
+    return hata_adi(_hata);
+}
+
+std::string Kilit::aciklama() const {
+    switch (_engel) {
+        case Engel::duzenli_degil:
+            return "is not a regular file";
+        case Engel::baskasinin:
+            return "belongs to another user";
+        case Engel::yok:
+            return "";
+        case Engel::kilitlenemedi:
+            return std::string("cannot be locked: ") + std::strerror(_hata);
+        case Engel::acilamadi:
+            break;
+    }
+    if (_hata == EISDIR) return "is a folder";
+    if (_hata == ELOOP) return "is a link";
+    return std::string("cannot be opened: ") + std::strerror(_hata);
 }
 
 QString _kanal_adi(const std::filesystem::path& dizin) {
@@ -86,10 +128,15 @@ QString kanal_adresi(const std::filesystem::path& dizin) {
     // A named pipe; UserAccessOption limits it to this user.
     return ad;
 #else
-    // Neither the data folder, which may lie too deep for a socket's address,
-    // nor the session's runtime folder, which a start from outside the session
-    // lacks and would then look elsewhere: one short folder per user under the
-    // temporary folder, checked before every use (kanal_yeri_sorunu).
+    // Not the data folder, which may lie too deep for a socket's address. The
+    // session's runtime folder is the user's alone, so nobody else can take
+    // the place first; without it, one short folder per user under the
+    // temporary folder. Either is checked before every use
+    // (kanal_yeri_sorunu).
+    const QString calisma = QDir::cleanPath(qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    if (kendi_kapali_klasoru(calisma) &&
+        QFile::encodeName(calisma + QLatin1Char('/') + ad).size() <= ADRES_AZAMI)
+        return calisma + QLatin1Char('/') + ad;
     const QString kisim = QStringLiteral("/vesikon-%1/").arg(::geteuid()) + ad;
     QString gecici = QDir::cleanPath(qEnvironmentVariable("TMPDIR"));
     if (gecici.endsWith(QLatin1Char('/'))) gecici.chop(1);
@@ -107,14 +154,15 @@ std::optional<std::string_view> kanal_yeri_sorunu(const QString& adres) {
 #else
     const auto klasor =
         std::filesystem::path(QFile::encodeName(QFileInfo(adres).path()).toStdString());
-    const auto sorun = veri_klasoru::hazirla(klasor, veri_klasoru::Erisim::kapali);
-    if (!sorun) return std::nullopt;
-    switch (*sorun) {
+    const auto red = veri_klasoru::hazirla(klasor, veri_klasoru::Erisim::kapali);
+    if (!red) return std::nullopt;
+    switch (red->sorun) {
         case veri_klasoru::Sorun::olusturulamadi:
             return "kanal klasoru olusturulamadi";
-        case veri_klasoru::Sorun::bag:
         case veri_klasoru::Sorun::klasor_degil:
+        case veri_klasoru::Sorun::dosya_degil:
             return "kanal klasoru reddedildi: klasor degil";
+        case veri_klasoru::Sorun::bag:
         case veri_klasoru::Sorun::baskasinin:
             return "kanal klasoru reddedildi: sahibi baska kullanici";
         case veri_klasoru::Sorun::baskalarina_acik:

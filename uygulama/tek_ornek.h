@@ -1,13 +1,15 @@
 // One running program per data folder. The lock file "calisiyor.lock" in the
 // data folder decides which start is the first; a local socket in a short
-// folder of this user's own, open to this user only, carries a second start's
-// request to bring the first one's window forward. The receiver acts on no byte.
+// folder of this user's own, open to this user only (the session's runtime
+// folder where there is one), carries a second start's request to bring the
+// first one's window forward. The receiver acts on no byte.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -32,7 +34,9 @@ inline constexpr int YAZMA_ADIMI_MS = 100;
 // The lock that makes a start the first instance: an exclusive lock on the
 // file, held while the object lives. The system lets go of it when the
 // process ends, so a file left by a process that is gone holds nobody back.
-// The file is opened by the bytes of its path and never through a link.
+// The file is opened by the bytes of its path and never through a link, and
+// used only when it is the user's (or root's): a file another user placed
+// and holds is no running instance of this user's.
 class Kilit {
 public:
     enum class Durum { alindi, baskasinda, alinamadi };
@@ -44,16 +48,22 @@ public:
 
     // Tries for at most `bekleme_ms`: `baskasinda` only when another process
     // holds the lock all that time; `alinamadi` when the file cannot be
-    // opened or locked at all.
+    // opened or locked at all, or is another user's.
     Durum al(int bekleme_ms);
     // Why the lock could not be taken, for the log: the system's error name
-    // (such as "EACCES"), or "duzenli dosya degil".
-    std::string_view neden() const { return _neden; }
+    // (such as "EACCES"), "duzenli dosya degil" or "sahibi baska kullanici".
+    std::string_view neden() const;
+    // The same in English for the console, after "the lock file <path> ".
+    std::string aciklama() const;
 
 private:
+    enum class Engel { yok, acilamadi, duzenli_degil, baskasinin, kilitlenemedi };
+    Durum _alinamadi(Engel engel, int hata);
+
     std::filesystem::path _dosya;
     int _fd = -1;
-    std::string_view _neden;
+    Engel _engel = Engel::yok;
+    int _hata = 0;
 };
 
 // "Vesikon-" and the first 16 lower-case hex digits of the SHA-256 of the
@@ -63,17 +73,20 @@ private:
 QString _kanal_adi(const std::filesystem::path& dizin);
 
 // Where the channel of a data folder listens: on Windows the named pipe of the
-// channel's name; elsewhere a socket of that name in the folder
-// "vesikon-<user id>" under TMPDIR, or under /tmp when TMPDIR is no absolute
-// path of a folder or would make the address too long. The address is short
-// whatever the data folder's path, and the same for every start of this user.
+// channel's name; elsewhere a socket of that name in XDG_RUNTIME_DIR when
+// that is an absolute path of a folder of this user's closed to others (and
+// the address fits), otherwise in the folder "vesikon-<user id>" under
+// TMPDIR, or under /tmp when TMPDIR is no absolute path of a folder or would
+// make the address too long. The address is short whatever the data folder's
+// path, and the same for every start of this user in the same session.
 QString kanal_adresi(const std::filesystem::path& dizin);
 
 // Why the folder of the socket at `adres` must not be used, as a log line;
 // nothing when it may. A missing folder is made, for this user alone. One
-// that is there must be a real folder (not a link) owned by this user with no
-// access for anyone else (veri_klasoru::hazirla): otherwise another user
-// could take the name first or be handed the request.
+// that is there must be a folder (or the user's own link to one) owned by
+// this user with no access for anyone else, on a way nobody else can change
+// (veri_klasoru::hazirla): otherwise another user could take the name first
+// or be handed the request.
 std::optional<std::string_view> kanal_yeri_sorunu(const QString& adres);
 
 // Sends `mesaj` to the first instance listening at `ad`; true when every byte

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -257,32 +258,77 @@ TEST_F(Ayarlar, TuhafDegerlerleCokmez) {
     }
 }
 
-// A link at the settings file's name is replaced by the file itself: what it
-// points to, a file or nothing, is never written, and no temporary file stays.
-TEST_F(Ayarlar, BagUzerindenYazilmaz) {
+// Through the user's own link (a dotfiles manager's) the settings are read
+// from the file it leads to and written whole beside that file, then renamed
+// over it: the link stays and nothing else is left, in either folder. A
+// link that leads nowhere yet gets its file.
+TEST_F(Ayarlar, KullanicininBagindanOkunurVeYazilir) {
     namespace fs = std::filesystem;
-    const auto dis = deneme::test_klasoru() / "dis_ayar.txt";
-    const auto adlar = [] {
+    const auto depo = deneme::test_klasoru() / "depo";
+    const auto dis = depo / "ayar.json";
+    const auto adlar = [](const fs::path& klasor) {
         std::set<fs::path> adlar;
-        for (const auto& g : fs::directory_iterator(dosya().parent_path())) adlar.insert(g.path());
+        for (const auto& g : fs::directory_iterator(klasor)) adlar.insert(g.path());
         return adlar;
     };
     for (const bool hedef_var : {true, false}) {
         SCOPED_TRACE(hedef_var ? "hedef var" : "bos bag");
-        fs::remove(dis);
-        if (hedef_var) deneme::yaz(dis, "kullanicinin dosyasi");
+        fs::remove_all(depo);
+        fs::create_directories(depo);
+        if (hedef_var) deneme::yaz(dis, R"({"dpi": 600})");
         fs::create_symlink(dis, dosya());
-        const auto once = adlar();
+        ayarlar::yukle();
+        EXPECT_EQ(ayarlar::al("dpi"), hedef_var ? 600 : 300);
+        const auto once = adlar(dosya().parent_path());
+        ayarlar::ata("dpi", 300);
         ayarlar::kaydet();
-        EXPECT_FALSE(fs::is_symlink(dosya()));
-        EXPECT_EQ(deneme::oku(dosya()), VARSAYILAN_DOSYA);
-        if (hedef_var)
-            EXPECT_EQ(deneme::oku(dis), "kullanicinin dosyasi");
-        else
-            EXPECT_FALSE(fs::exists(fs::symlink_status(dis)));
-        EXPECT_EQ(adlar(), once);
+        EXPECT_TRUE(fs::is_symlink(dosya()));
+        EXPECT_EQ(deneme::oku(dis), VARSAYILAN_DOSYA);
+        EXPECT_EQ(fs::status(dis).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(adlar(dosya().parent_path()), once);
+        EXPECT_EQ(adlar(depo), std::set<fs::path>{dis});
         fs::remove(dosya());
     }
+}
+
+// What another user placed at the settings file's name, their link or their
+// file, is neither read nor written: the warning names the refusal, and the
+// first write keeps it aside and writes the user's own file.
+TEST_F(Ayarlar, BaskasininDosyasiYaDaBagiKullanilmaz) {
+    namespace fs = std::filesystem;
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root";
+    const auto dis = deneme::test_klasoru() / "baskasinin_ayari.json";
+    for (const bool bag : {true, false}) {
+        SCOPED_TRACE(bag ? "bag" : "dosya");
+        deneme::yaz(dis, R"({"dpi": 600})");
+        if (bag)
+            fs::create_symlink(dis, dosya());
+        else
+            fs::rename(dis, dosya());
+        ASSERT_EQ(::lchown(dosya().c_str(), 65534, 65534), 0);
+        ayarlar::yukle();
+        EXPECT_EQ(ayarlar::al("dpi"), 300);
+        EXPECT_TRUE(deneme::gunluk_satirlari().back().ends_with(
+            " WARNING  vesikon.ayarlar: ayarlar okunamadi: DosyaReddedildi"));
+        ayarlar::kaydet();
+        EXPECT_EQ(deneme::oku(dosya()), VARSAYILAN_DOSYA);
+        EXPECT_FALSE(fs::is_symlink(dosya()));
+        const auto bozuk = fs::path(dosya()) += ayarlar::BOZUK_EKI;
+        EXPECT_EQ(fs::is_symlink(bozuk), bag);
+        EXPECT_EQ(deneme::oku(bozuk), R"({"dpi": 600})");
+        fs::remove(bozuk);
+        fs::remove(dis);
+    }
+    // Written without a read first: refused too.
+    fs::remove(dosya());
+    deneme::yaz(dis, "baskasinin");
+    fs::create_symlink(dis, dosya());
+    ASSERT_EQ(::lchown(dosya().c_str(), 65534, 65534), 0);
+    ayarlar::kaydet();
+    EXPECT_TRUE(deneme::gunluk_satirlari().back().ends_with(
+        " WARNING  vesikon.ayarlar: ayarlar yazilamadi: DosyaReddedildi"));
+    EXPECT_EQ(deneme::oku(dis), "baskasinin");
+    fs::remove(dosya());
 }
 
 TEST_F(Ayarlar, YazilamayinceUyariProgramSurer) {

@@ -58,6 +58,13 @@ TEST(VeriDizini, YerelUygulamaVerisiYaDaXdgVeriKlasoru) {
         EXPECT_EQ(yollar::ic::veri_dizini_hesapla(d.yerel, d.xdg, d.ev_var ? ev.c_str() : nullptr),
                   d.beklenen);
     }
+    // A link of the earlier place that leads nowhere is no folder there.
+    fs::remove_all(ev);
+    fs::create_directories(eski.parent_path());
+    fs::create_directory_symlink(ev / "yok", eski);
+    EXPECT_EQ(yollar::ic::veri_dizini_hesapla(nullptr, nullptr, ev.c_str()), yeni);
+    fs::remove_all(ev);
+
     EXPECT_THROW(yollar::ic::veri_dizini_hesapla(nullptr, nullptr, nullptr), DosyaHatasi);
     EXPECT_THROW(yollar::ic::veri_dizini_hesapla("", "goreli", ""), DosyaHatasi);
 

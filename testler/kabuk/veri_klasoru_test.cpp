@@ -1,11 +1,14 @@
 #include "kabuk/veri_klasoru.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -115,13 +118,15 @@ TEST(VeriKlasoru, ToparlaKendiGirdileriniDaraltirGecicileriSiler) {
     EXPECT_EQ(deneme::oku(kok / "dis.txt"), "icerik");
 }
 
-// A data folder that is a link, or another user's, is left whole.
-TEST(VeriKlasoru, BagYaDaBaskasininKlasoruDokunulmaz) {
+// A data folder reached through the user's own link is tidied where it
+// lies; another user's folder is left whole.
+TEST(VeriKlasoru, ToparlaKendiBaginiIzlerBaskasininKlasorunuBirakir) {
     struct Durum {
         const char* ad;
         bool bag;
+        int izin;  // of the real folder and its settings afterwards
     };
-    for (const Durum& d : {Durum{"bag", true}, Durum{"baskasinin", false}}) {
+    for (const Durum& d : {Durum{"bag", true, 0700}, Durum{"baskasinin", false, 0755}}) {
         SCOPED_TRACE(d.ad);
         const auto kok = temiz_klasor(d.ad);
         const auto gercek = kok / "gercek";
@@ -136,9 +141,10 @@ TEST(VeriKlasoru, BagYaDaBaskasininKlasoruDokunulmaz) {
             continue;
         }
         veri_klasoru::toparla(veri);
-        EXPECT_EQ(izin(gercek), 0755);
-        EXPECT_EQ(izin(gercek / "ayarlar.json"), 0644);
-        EXPECT_EQ(izin(gercek / "ayarlar.json.AbCdEf"), 0644);
+        EXPECT_EQ(izin(gercek), d.izin);
+        EXPECT_EQ(izin(gercek / "ayarlar.json"), d.izin & 0666);
+        EXPECT_EQ(fs::exists(gercek / "ayarlar.json.AbCdEf"), !d.bag);
+        EXPECT_TRUE(fs::is_symlink(veri) == d.bag);
     }
 }
 
@@ -155,19 +161,23 @@ TEST(VeriKlasoru, GunlukKurulumuYalnizKullaniciya) {
         EXPECT_EQ(izin(yol), 0600) << yol;
 }
 
-// Only a real folder of this user's own that nobody else may write to holds
-// the user's files; a missing one is made for the user alone. The group may
-// write only when it is the user's own.
+// Only a folder of this user's own that nobody else may write to holds the
+// user's files, reached on a way nobody else can change; a missing one is
+// made for the user alone. The user's own links are followed.
 TEST(VeriKlasoru, HazirlaYalnizKullanicininKlasorunuKabulEder) {
     using veri_klasoru::Erisim;
     using veri_klasoru::Sorun;
     const auto kok = temiz_klasor("hazirla");
     klasor(kok / "gercek", 0700);
+    klasor(kok / "acik", 0777);
     struct Durum {
         const char* ad;
         std::function<bool(const fs::path&)> kur;  // false: cannot be set up here
         Erisim erisim;
         std::optional<Sorun> sorun;
+        // Where the refusal lies, from the folder that holds the checked one.
+        const char* yer = "Vesikon";
+        int izin = -1;  // the folder's afterwards; -1: as it was
     };
     const auto kip = [](int k) {
         return [k](const fs::path& y) {
@@ -182,19 +192,39 @@ TEST(VeriKlasoru, HazirlaYalnizKullanicininKlasorunuKabulEder) {
                    (gid == ::getegid() || ::geteuid() == 0);
         };
     };
+    const auto bag = [](const fs::path& hedef) {
+        return [hedef](const fs::path& y) {
+            fs::create_directory_symlink(hedef, y);
+            return true;
+        };
+    };
+    const auto ust = [](int k) {
+        return [k](const fs::path& y) {
+            ::chmod(y.parent_path().c_str(), static_cast<mode_t>(k));
+            return true;
+        };
+    };
+    // nobody's primary group: another user is in it.
+    const passwd* hic_kimse = ::getpwnam("nobody");
+    const gid_t ortak_grup = hic_kimse ? hic_kimse->pw_gid : ::getegid();
     const Durum durumlar[] = {
         {"yok", [](const fs::path&) { return true; }, Erisim::yazilamaz, std::nullopt},
         {"okunur", kip(0755), Erisim::yazilamaz, std::nullopt},
         {"kendi_grubu_yazar", grup(::getegid()), Erisim::yazilamaz, std::nullopt},
-        {"baska_grup_yazar", grup(65534), Erisim::yazilamaz, Sorun::baskalarina_acik},
+        {"ortak_grup_yazar", [&](const fs::path& y) { return hic_kimse && grup(ortak_grup)(y); },
+         Erisim::yazilamaz, std::nullopt, "", 0700},
         {"herkes_yazar", kip(0777), Erisim::yazilamaz, Sorun::baskalarina_acik},
         {"yapiskan_herkes_yazar", kip(01777), Erisim::yazilamaz, Sorun::baskalarina_acik},
         {"kapali_okunur", kip(0750), Erisim::kapali, Sorun::baskalarina_acik},
         {"kapali", kip(0700), Erisim::kapali, std::nullopt},
-        {"bag",
+        {"kendi_bagi", bag(kok / "gercek"), Erisim::kapali, std::nullopt},
+        {"acik_klasore_bag", bag(kok / "acik"), Erisim::yazilamaz, Sorun::baskalarina_acik,
+         "../acik"},
+        {"bos_bag", bag(kok / "bos_bag" / "hedef"), Erisim::yazilamaz, std::nullopt},
+        {"baskasinin_bagi",
          [&](const fs::path& y) {
              fs::create_directory_symlink(kok / "gercek", y);
-             return true;
+             return baskasina_ver(y);
          },
          Erisim::yazilamaz, Sorun::bag},
         {"dosya",
@@ -209,6 +239,17 @@ TEST(VeriKlasoru, HazirlaYalnizKullanicininKlasorunuKabulEder) {
              return baskasina_ver(y);
          },
          Erisim::yazilamaz, Sorun::baskasinin},
+        // Others could put another folder in its place.
+        {"ust_herkes_yazar", ust(0777), Erisim::yazilamaz, Sorun::baskalarina_acik, "."},
+        {"ust_yapiskan_herkes_yazar", ust(01777), Erisim::yazilamaz, std::nullopt},
+        {"ust_ortak_grup_yazar",
+         [&](const fs::path& y) {
+             return hic_kimse && ::chown(y.parent_path().c_str(), ::geteuid(), ortak_grup) == 0 &&
+                    ::chmod(y.parent_path().c_str(), 0770) == 0 && ::geteuid() == 0;
+         },
+         Erisim::yazilamaz, Sorun::baskalarina_acik, "."},
+        {"ust_baskasinin", [](const fs::path& y) { return baskasina_ver(y.parent_path()); },
+         Erisim::yazilamaz, Sorun::baskasinin, "."},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -216,36 +257,79 @@ TEST(VeriKlasoru, HazirlaYalnizKullanicininKlasorunuKabulEder) {
         fs::create_directories(yol.parent_path());
         if (!d.kur(yol)) continue;
         struct stat once {};
-        const bool vardi = ::lstat(yol.c_str(), &once) == 0;
-        EXPECT_EQ(veri_klasoru::hazirla(yol, d.erisim), d.sorun);
+        const bool vardi = ::stat(yol.c_str(), &once) == 0;
+        const auto red = veri_klasoru::hazirla(yol, d.erisim);
+        EXPECT_EQ(red ? std::optional(red->sorun) : std::nullopt, d.sorun);
+        if (red) {
+            const auto yer = (yol.parent_path() / d.yer).lexically_normal();
+            EXPECT_EQ(red->yer, yer.has_filename() ? yer : yer.parent_path());
+        }
+        struct stat sonra {};
         if (!vardi) {
-            EXPECT_EQ(izin(yol), 0700);
+            // Made only where it may be used.
+            EXPECT_EQ(::stat(yol.c_str(), &sonra) == 0, !red);
+            if (!red) EXPECT_EQ(izin(fs::canonical(yol)), 0700);
         } else {
-            // A refused or accepted folder is left as it was.
-            struct stat sonra {};
-            ASSERT_EQ(::lstat(yol.c_str(), &sonra), 0);
-            EXPECT_EQ(sonra.st_mode, once.st_mode);
+            ASSERT_EQ(::stat(yol.c_str(), &sonra), 0);
+            // A refused or accepted folder is left as it was, but for a group
+            // of others taken away.
+            EXPECT_EQ(static_cast<int>(sonra.st_mode & 07777),
+                      d.izin < 0 ? static_cast<int>(once.st_mode & 07777) : d.izin);
         }
     }
-    EXPECT_EQ(veri_klasoru::hazirla(kok / "dosya" / "Vesikon" / "alt"), Sorun::olusturulamadi);
+    const auto red = veri_klasoru::hazirla(kok / "dosya" / "Vesikon" / "alt");
+    EXPECT_EQ(red, (veri_klasoru::Red{Sorun::klasor_degil, kok / "dosya" / "Vesikon"}));
 }
 
-// The log and the crash file are never opened through a link, even in a
-// folder of the user's own: the set-up fails and nothing is written where
-// the link points.
-TEST(VeriKlasoru, GunlukDosyalariBagdanYazilmaz) {
+// Nobody else can be in a group that no other user has as primary group and
+// that lists no other member.
+TEST(VeriKlasoru, GrupYalnizKullanicininseOzel) {
+    std::optional<gid_t> uyeli, birincil, bos;
+    std::set<gid_t> birincil_gruplar;
+    ::setpwent();
+    while (const passwd* kisi = ::getpwent())
+        if (kisi->pw_uid != ::geteuid()) birincil_gruplar.insert(kisi->pw_gid);
+    ::endpwent();
+    if (!birincil_gruplar.empty()) birincil = *birincil_gruplar.begin();
+    ::setgrent();
+    while (const group* g = ::getgrent()) {
+        const bool uyesi_var = g->gr_mem[0] != nullptr;
+        if (uyesi_var && !uyeli) {
+            const passwd* uye = ::getpwnam(g->gr_mem[0]);
+            if (uye && uye->pw_uid != ::geteuid()) uyeli = g->gr_gid;
+        }
+        if (!uyesi_var && !bos && !birincil_gruplar.contains(g->gr_gid)) bos = g->gr_gid;
+    }
+    ::endgrent();
+    if (uyeli) EXPECT_FALSE(veri_klasoru::grup_yalniz_kullanicinin(*uyeli)) << *uyeli;
+    if (birincil) EXPECT_FALSE(veri_klasoru::grup_yalniz_kullanicinin(*birincil)) << *birincil;
+    if (bos) EXPECT_TRUE(veri_klasoru::grup_yalniz_kullanicinin(*bos)) << *bos;
+    if (!uyeli || !birincil || !bos) GTEST_SKIP() << "this machine lacks such a group";
+}
+
+// The log and the crash file are opened where the user's own link leads, and
+// the link stays. A link or file another user could have placed or can
+// change is refused: the set-up fails and nothing is written where it
+// points. The rotation's lock is never taken through a link.
+TEST(VeriKlasoru, GunlukDosyalariKullanicininBaginiIzler) {
+    enum class Hedef { var, yok, baskasinin, acik_klasorde };
     const struct {
         const char* ad;
         const char* yol;  // in the data folder
-        bool hedef_var;
+        Hedef hedef;
+        bool bag_baskasinin;
         int kod;
+        const char* eklenen;  // what the target holds then, after "icerik" if it was there
     } durumlar[] = {
-        {"gunluk", "log/vesikon.log", true, 1},
-        {"gunluk_bos_bag", "log/vesikon.log", false, 1},
-        {"cokme", "cokme.log", true, 1},
-        {"cokme_bos_bag", "cokme.log", false, 1},
-        // Without its lock the log is still written, not the lock's link.
-        {"gunluk_kilidi", "log/vesikon.log.kilit", true, 0},
+        {"gunluk", "log/vesikon.log", Hedef::var, false, 0, "sorunsuz calisma"},
+        {"gunluk_bos_bag", "log/vesikon.log", Hedef::yok, false, 0, "sorunsuz calisma"},
+        {"cokme", "cokme.log", Hedef::var, false, 0, ""},
+        {"cokme_bos_bag", "cokme.log", Hedef::yok, false, 0, ""},
+        {"gunluk_kilidi", "log/vesikon.log.kilit", Hedef::var, false, 0, ""},
+        {"gunluk_baskasinin_bagi", "log/vesikon.log", Hedef::var, true, 1, ""},
+        {"cokme_baskasinin_bagi", "cokme.log", Hedef::var, true, 1, ""},
+        {"gunluk_baskasinin_dosyasi", "log/vesikon.log", Hedef::baskasinin, false, 1, ""},
+        {"cokme_acik_klasorde", "cokme.log", Hedef::acik_klasorde, false, 1, ""},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -253,17 +337,29 @@ TEST(VeriKlasoru, GunlukDosyalariBagdanYazilmaz) {
         const auto veri = yerel / "Vesikon";
         klasor(veri / "log", 0700);
         ::chmod(veri.c_str(), 0700);
-        const auto hedef = yerel / "hedef.txt";
-        if (d.hedef_var) dosya(hedef, 0644);
+        if (d.hedef == Hedef::acik_klasorde) klasor(yerel / "acik", 0777);
+        const auto hedef =
+            yerel / (d.hedef == Hedef::acik_klasorde ? "acik/hedef.txt" : "hedef.txt");
+        if (d.hedef != Hedef::yok) dosya(hedef, 0644);
         fs::create_symlink(hedef, veri / d.yol);
+        if ((d.bag_baskasinin && !baskasina_ver(veri / d.yol)) ||
+            (d.hedef == Hedef::baskasinin && !baskasina_ver(hedef)))
+            continue;
         const auto sonuc = deneme::yardimci_calistir("normal", yerel);
         EXPECT_FALSE(sonuc.sinyalle);
         EXPECT_EQ(sonuc.kod, d.kod);
         EXPECT_TRUE(fs::is_symlink(veri / d.yol));
-        if (d.hedef_var)
-            EXPECT_EQ(deneme::oku(hedef), "icerik");
-        else
+        const std::string icerik = deneme::oku(hedef);
+        if (d.kod == 0 && d.hedef == Hedef::yok) {
+            EXPECT_TRUE(fs::is_regular_file(hedef));
+            EXPECT_NE(icerik.find(d.eklenen), std::string::npos) << icerik;
+        } else if (d.hedef == Hedef::yok) {
             EXPECT_FALSE(fs::exists(fs::symlink_status(hedef)));
+        } else {
+            EXPECT_TRUE(icerik.starts_with("icerik")) << "the target was overwritten";
+            EXPECT_EQ(icerik.size() > 6, *d.eklenen != '\0') << icerik;
+            EXPECT_NE(icerik.find(d.eklenen), std::string::npos) << icerik;
+        }
     }
 }
 

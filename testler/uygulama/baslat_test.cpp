@@ -1,7 +1,10 @@
 // A normal start and its end, and starts that fail on a broken package.
 #include "uygulama/baslat.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -160,8 +164,11 @@ struct ReddedilenKlasor {
     // Sets up the data folder `veri`, with links into `kurban`, the user's
     // own files; false when only root could (the folder of another user).
     std::function<bool(const fs::path& veri, const fs::path& kurban)> kur;
-    const char* klasor;  // the refused folder, under the data folder
-    const char* neden;   // the console's sentence, with %s for the folder
+    // Where the refusal lies and the folder it keeps from use, from the
+    // folder that holds the data folder.
+    const char* yer;
+    const char* klasor;
+    const char* neden;  // the console's sentence, with %s for them
     friend void PrintTo(const ReddedilenKlasor& d, std::ostream* os) { *os << d.ad; }
 };
 
@@ -174,11 +181,20 @@ void tuzak_kur(const fs::path& veri, const fs::path& kurban) {
     fs::create_symlink(kurban / "cokme", veri / "cokme.log");
 }
 
+// Only root can give a file to another user.
 bool baskasina_ver(const fs::path& veri) {
     if (::geteuid() != 0) return false;
     for (const auto& g : fs::recursive_directory_iterator(veri))
         if (::lchown(g.path().c_str(), 65534, 65534) != 0) return false;
     return ::lchown(veri.c_str(), 65534, 65534) == 0;
+}
+
+// A folder anyone may write to, set up as a trap beside the data folder.
+fs::path acik_tuzak(const fs::path& veri, const fs::path& kurban) {
+    const fs::path acik = veri.parent_path().parent_path() / "acik";
+    tuzak_kur(acik, kurban);
+    fs::permissions(acik, fs::perms::all);
+    return acik;
 }
 
 const ReddedilenKlasor REDDEDILEN_KLASORLER[] = {
@@ -189,19 +205,46 @@ const ReddedilenKlasor REDDEDILEN_KLASORLER[] = {
          fs::permissions(veri / "log", fs::perms::all);
          return true;
      },
-     "", "Vesikon cannot start: other users may write to the folder %s.\n"},
+     "Vesikon", "Vesikon", "Vesikon cannot start: other users may write to the folder %s.\n"},
     {"baskasinin",
      [](const fs::path& veri, const fs::path& kurban) {
          tuzak_kur(veri, kurban);
          return baskasina_ver(veri);
      },
-     "", "Vesikon cannot start: the folder %s belongs to another user.\n"},
-    {"bag",
+     "Vesikon", "Vesikon", "Vesikon cannot start: the folder %s belongs to another user.\n"},
+    // Another user's folder on the way: they could swap the data folder
+    // after it was checked.
+    {"ust_herkese_acik",
      [](const fs::path& veri, const fs::path& kurban) {
-         fs::create_directory_symlink(kurban, veri);
+         tuzak_kur(veri, kurban);
+         fs::permissions(veri, fs::perms::owner_all);
+         fs::permissions(veri.parent_path(), fs::perms::all);
          return true;
      },
-     "", "Vesikon cannot start: the folder %s is a link.\n"},
+     ".", "Vesikon",
+     "Vesikon cannot start: other users may write to the folder %s, on the way to %s.\n"},
+    {"ust_baskasinin",
+     [](const fs::path& veri, const fs::path& kurban) {
+         tuzak_kur(veri, kurban);
+         fs::permissions(veri, fs::perms::owner_all);
+         return ::geteuid() == 0 && ::lchown(veri.parent_path().c_str(), 65534, 65534) == 0;
+     },
+     ".", "Vesikon",
+     "Vesikon cannot start: the folder %s belongs to another user, on the way to %s.\n"},
+    {"bag_acik_klasore",
+     [](const fs::path& veri, const fs::path& kurban) {
+         fs::create_directory_symlink(acik_tuzak(veri, kurban), veri);
+         return true;
+     },
+     "../acik", "Vesikon",
+     "Vesikon cannot start: other users may write to the folder %s, on the way to %s.\n"},
+    // A link of another user's, even to the user's own folder.
+    {"baskasinin_bagi",
+     [](const fs::path& veri, const fs::path& kurban) {
+         fs::create_directory_symlink(kurban, veri);
+         return ::geteuid() == 0 && ::lchown(veri.c_str(), 65534, 65534) == 0;
+     },
+     "Vesikon", "Vesikon", "Vesikon cannot start: the link %s belongs to another user.\n"},
     {"log_herkese_acik",
      [](const fs::path& veri, const fs::path& kurban) {
          tuzak_kur(veri, kurban);
@@ -209,23 +252,25 @@ const ReddedilenKlasor REDDEDILEN_KLASORLER[] = {
          fs::permissions(veri / "log", fs::perms::all);
          return true;
      },
-     "log", "Vesikon cannot start: other users may write to the folder %s.\n"},
-    {"log_bag",
+     "Vesikon/log", "Vesikon/log",
+     "Vesikon cannot start: other users may write to the folder %s.\n"},
+    {"log_bag_acik_klasore",
      [](const fs::path& veri, const fs::path& kurban) {
          fs::create_directories(veri);
          fs::permissions(veri, fs::perms::owner_all);
-         fs::create_directory_symlink(kurban, veri / "log");
+         fs::create_directory_symlink(acik_tuzak(veri, kurban), veri / "log");
          return true;
      },
-     "log", "Vesikon cannot start: the folder %s is a link.\n"},
+     "../acik", "Vesikon/log",
+     "Vesikon cannot start: other users may write to the folder %s, on the way to %s.\n"},
 };
 
 class ReddedilenVeriKlasoru : public testing::TestWithParam<ReddedilenKlasor> {};
 
-// A data folder or log folder that is a link, another user's, or one that
-// others may write to is never used: the start, and the self-test too, ends
-// with 1 before it makes or writes anything there, and says why on the
-// console. The victim's files behind the links stay as they were.
+// A data folder or log folder that another user could have placed or can
+// change is never used: the start, and the self-test too, ends with 1 before
+// it makes or writes anything there, and says why on the console. The
+// victim's files behind the links stay as they were.
 TEST_P(ReddedilenVeriKlasoru, BirIleBiterVeHicbirSeyeDokunmaz) {
     const fs::path calisma = deneme::calisma_klasoru(std::string("reddedilen_") + GetParam().ad);
     const fs::path yerel = calisma / "ortak";
@@ -239,9 +284,11 @@ TEST_P(ReddedilenVeriKlasoru, BirIleBiterVeHicbirSeyeDokunmaz) {
     if (!GetParam().kur(veri, kurban)) GTEST_SKIP() << "needs root";
     const auto once = klasor_durumu(calisma);
 
+    const fs::path yer = (yerel / GetParam().yer).lexically_normal();
     char beklenen[4096];
     std::snprintf(beklenen, sizeof beklenen, GetParam().neden,
-                  (GetParam().klasor[0] ? veri / GetParam().klasor : veri).c_str());
+                  (yer.has_filename() ? yer : yer.parent_path()).c_str(),
+                  (yerel / GetParam().klasor).c_str());
     for (const QStringList& argumanlar :
          {QStringList{}, QStringList{"--oz-denetim", deneme::q(calisma / "od")}}) {
         SCOPED_TRACE(argumanlar.join(' ').toStdString());
@@ -256,6 +303,230 @@ TEST_P(ReddedilenVeriKlasoru, BirIleBiterVeHicbirSeyeDokunmaz) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, ReddedilenVeriKlasoru, testing::ValuesIn(REDDEDILEN_KLASORLER),
+                         [](const auto& bilgi) { return std::string(bilgi.param.ad); });
+
+// Links the user made in their own home, as a dotfiles manager makes them:
+// the data folder, the settings file and the log lead into a private folder
+// of the user's. The program uses them, writes the settings whole beside the
+// file the link leads to, and the links stay.
+TEST(Baslatma, KullanicininKendiBaglariIzlenir) {
+    const fs::path calisma = deneme::calisma_klasoru("kendi_baglari");
+    const fs::path depo = calisma / "depo";
+    const fs::path yerel = calisma / "yerel";
+    fs::create_directories(depo / "Vesikon" / "log");
+    fs::create_directories(yerel);
+    fs::permissions(depo / "Vesikon", fs::perms::owner_all);
+    fs::permissions(depo / "Vesikon" / "log", fs::perms::owner_all);
+    deneme::yaz(depo / "ayarlar.json", R"({"dil": "tr"})");
+    deneme::yaz(depo / "gunluk.txt", "");
+    fs::create_directory_symlink(depo / "Vesikon", yerel / "Vesikon");
+    fs::create_symlink(depo / "ayarlar.json", depo / "Vesikon" / "ayarlar.json");
+    fs::create_symlink(depo / "gunluk.txt", depo / "Vesikon" / "log" / "vesikon.log");
+
+    auto surec =
+        deneme::baslat(yerel, {"--program"}, QCoreApplication::applicationFilePath().toStdString());
+    const auto bitis = deneme::bekle(*surec);
+    ASSERT_TRUE(bitis.bitti);
+    EXPECT_EQ(bitis.kod, 0);
+
+    for (const fs::path& bag : {yerel / "Vesikon", depo / "Vesikon" / "ayarlar.json",
+                                depo / "Vesikon" / "log" / "vesikon.log"})
+        EXPECT_TRUE(fs::is_symlink(bag)) << bag;
+    const Json ayarlar = Json::parse(deneme::oku(depo / "ayarlar.json"));
+    EXPECT_EQ(ayarlar["dil"], "tr");
+    EXPECT_TRUE(ayarlar["pencere"].is_array());
+    EXPECT_EQ(deneme::sayi(deneme::gunluk(yerel), "hazir surum=1.0.0 dil=tr"), 1);
+    EXPECT_NE(deneme::oku(depo / "gunluk.txt").find("hazir surum=1.0.0 dil=tr"), std::string::npos);
+    for (const auto& g : fs::directory_iterator(depo))
+        EXPECT_FALSE(g.path().filename().string().starts_with("ayarlar.json."))
+            << "left behind: " << g.path();
+}
+
+// The user's primary group shared with another user, as Debian's "users"
+// can be: a data folder that group may write to is narrowed to the user
+// alone, and what the other member put there is not used. Their held lock
+// ends the start with the reason, never as a second start; their settings
+// are not read, and are kept aside at the first write.
+TEST(Baslatma, OrtakGrubunKlasoruKullaniciyaDaraltilir) {
+    const passwd* uye = ::getpwnam("nobody");
+    if (::geteuid() != 0 || !uye) GTEST_SKIP() << "needs root and the user nobody";
+    // nobody's primary group becomes this run's own: nobody is its other member.
+    const uid_t diger = uye->pw_uid;
+    const gid_t grup = uye->pw_gid;
+    const deneme::Kimlik kimlik{0, grup};
+    const auto hazirla = [&](const std::string& ad) {
+        const fs::path yerel = deneme::calisma_klasoru(ad);
+        const fs::path veri = yerel / "Vesikon";
+        for (const fs::path& klasor : {veri, veri / "log"}) {
+            fs::create_directories(klasor);
+            EXPECT_EQ(::chown(klasor.c_str(), 0, grup), 0);
+            fs::permissions(klasor, fs::perms(0770));
+        }
+        return yerel;
+    };
+    const auto baskasinin = [&](const fs::path& dosya, const std::string& icerik) {
+        deneme::yaz(dosya, icerik);
+        EXPECT_EQ(::chown(dosya.c_str(), diger, grup), 0);
+        fs::permissions(dosya, fs::perms(0666));
+    };
+    const auto izin = [](const fs::path& yol) {
+        return static_cast<int>(fs::symlink_status(yol).permissions());
+    };
+    {
+        SCOPED_TRACE("kilit");
+        const fs::path yerel = hazirla("ortak_grup_kilit");
+        const fs::path kilit = yerel / "Vesikon" / "calisiyor.lock";
+        baskasinin(kilit, "");
+        const int fd = ::open(kilit.c_str(), O_RDWR);
+        ASSERT_GE(fd, 0);
+        const deneme::Sonunda kapat{[fd] { ::close(fd); }};
+        ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+
+        auto surec =
+            deneme::baslat(yerel, {}, deneme::program(), QProcess::SeparateChannels, kimlik);
+        const auto bitis = deneme::bekle(*surec);
+        ASSERT_TRUE(bitis.bitti);
+        EXPECT_EQ(bitis.kod, 1);
+        EXPECT_NE(surec->readAllStandardError().toStdString().find(
+                      "Vesikon cannot start: the lock file " + kilit.string() +
+                      " belongs to another user.\n"),
+                  std::string::npos);
+        EXPECT_EQ(
+            deneme::gunluk(yerel),
+            (std::vector<Satir>{{"INFO", "vesikon", "baslatiliyor"},
+                                {"ERROR", "vesikon", "kilit alinamadi: sahibi baska kullanici"}}));
+        EXPECT_EQ(izin(yerel / "Vesikon"), 0700);
+        EXPECT_EQ(izin(yerel / "Vesikon" / "log"), 0700);
+    }
+    {
+        SCOPED_TRACE("ayarlar");
+        const fs::path yerel = hazirla("ortak_grup_ayarlar");
+        const fs::path ayar = yerel / "Vesikon" / "ayarlar.json";
+        baskasinin(ayar, R"({"dil": "tr"})");
+
+        auto surec = deneme::baslat(yerel, {"--program"},
+                                    QCoreApplication::applicationFilePath().toStdString(),
+                                    QProcess::ForwardedErrorChannel, kimlik);
+        const auto bitis = deneme::bekle(*surec);
+        ASSERT_TRUE(bitis.bitti);
+        EXPECT_EQ(bitis.kod, 0);
+        const auto satirlar = deneme::gunluk(yerel);
+        EXPECT_EQ(deneme::sayi(satirlar, "ayarlar okunamadi: DosyaReddedildi"), 1);
+        EXPECT_EQ(deneme::sayi(satirlar, "hazir surum=1.0.0 dil=tr"), 0);
+        EXPECT_EQ(izin(yerel / "Vesikon"), 0700);
+        struct stat durum {};
+        ASSERT_EQ(::stat(ayar.c_str(), &durum), 0);
+        EXPECT_EQ(durum.st_uid, 0u);
+        EXPECT_EQ(deneme::oku(yerel / "Vesikon" / "ayarlar.json.bozuk"), R"({"dil": "tr"})");
+    }
+}
+
+// A uid no user database entry has, for a user without a home folder.
+std::optional<uid_t> kayitsiz_kullanici() {
+    for (uid_t uid = 54321; uid < 54400; ++uid)
+        if (!::getpwuid(uid)) return uid;
+    return std::nullopt;
+}
+
+struct Baslamayan {
+    const char* ad;
+    QStringList argumanlar;  // "@" stands for the work folder
+    // Sets up the data folder `veri` and says who runs the program; false
+    // when it cannot be set up here.
+    std::function<bool(const fs::path& veri, std::optional<deneme::Kimlik>& kimlik)> kur;
+    bool yerelsiz;  // without LOCALAPPDATA, XDG_DATA_HOME and HOME
+    int kod;
+    const char* satir;  // "@" stands for the work folder
+    friend void PrintTo(const Baslamayan& d, std::ostream* os) { *os << d.ad; }
+};
+
+const auto HIC = [](const fs::path&, std::optional<deneme::Kimlik>&) { return true; };
+
+bool evsiz_kur(const fs::path&, std::optional<deneme::Kimlik>& kimlik) {
+    const auto uid = kayitsiz_kullanici();
+    if (::geteuid() != 0 || !uid) return false;
+    kimlik = deneme::Kimlik{*uid, *uid};
+    return true;
+}
+
+constexpr auto EVSIZ =
+    "Vesikon cannot start: there is no place for its data folder: LOCALAPPDATA is not set, "
+    "XDG_DATA_HOME is no absolute path, and neither HOME nor the user database gives a home "
+    "folder.\n";
+
+const Baslamayan BASLAMAYANLAR[] = {
+    {"evsiz", {}, evsiz_kur, true, 1, EVSIZ},
+    {"evsiz_oz_denetim", {"--oz-denetim", "@/od"}, evsiz_kur, true, 1, EVSIZ},
+    {"salt_okunur_gunluk_klasoru",
+     {},
+     [](const fs::path& veri, std::optional<deneme::Kimlik>& kimlik) {
+         fs::create_directories(veri / "log");
+         fs::permissions(veri, fs::perms::owner_all);
+         fs::permissions(veri / "log", fs::perms(0500));
+         // Root may write anywhere: the program runs as nobody, who owns the folders.
+         if (::geteuid() != 0) return true;
+         kimlik = deneme::Kimlik{65534, 65534};
+         return ::chown(veri.c_str(), 65534, 65534) == 0 &&
+                ::chown((veri / "log").c_str(), 65534, 65534) == 0;
+     },
+     false,
+     1,
+     "Vesikon cannot start: the file @/Vesikon/log/vesikon.log cannot be opened: Permission "
+     "denied.\n"},
+    {"cokme_dosyasi_klasor",
+     {},
+     [](const fs::path& veri, std::optional<deneme::Kimlik>&) {
+         fs::create_directories(veri / "cokme.log");
+         fs::permissions(veri, fs::perms::owner_all);
+         return true;
+     },
+     false,
+     1,
+     "Vesikon cannot start: @/Vesikon/cokme.log is not a regular file.\n"},
+    {"oz_denetim_klasoru_dosya",
+     {"--oz-denetim", "@/engel"},
+     [](const fs::path& veri, std::optional<deneme::Kimlik>&) {
+         deneme::yaz(veri.parent_path() / "engel", "x");
+         return true;
+     },
+     false,
+     1,
+     "Vesikon self-test cannot run: the folder @/engel cannot be created: Not a directory.\n"},
+    {"oz_denetim_klasorsuz",
+     {"--oz-denetim"},
+     HIC,
+     false,
+     2,
+     "Vesikon self-test cannot run: no folder follows --oz-denetim.\n"},
+};
+
+class BaslamayanBaslangic : public testing::TestWithParam<Baslamayan> {};
+
+// A start that ends before it has a log, or in the self-test's own way,
+// says on the console what and why, in one line, and keeps its exit code.
+TEST_P(BaslamayanBaslangic, KonsoldaNedeniniSoyler) {
+    const fs::path calisma = deneme::calisma_klasoru(std::string("baslamayan_") + GetParam().ad);
+    std::optional<deneme::Kimlik> kimlik;
+    if (!GetParam().kur(calisma / "Vesikon", kimlik)) GTEST_SKIP() << "needs root";
+    std::optional<deneme::OrtamDegiskeni> ev, xdg;
+    if (GetParam().yerelsiz) {
+        ev.emplace("HOME", nullptr);
+        xdg.emplace("XDG_DATA_HOME", nullptr);
+    }
+    QStringList argumanlar = GetParam().argumanlar;
+    argumanlar.replaceInStrings("@", deneme::q(calisma));
+    std::string satir = GetParam().satir;
+    for (size_t i; (i = satir.find('@')) != std::string::npos;) satir.replace(i, 1, calisma);
+
+    auto surec = deneme::baslat(GetParam().yerelsiz ? fs::path() : calisma, argumanlar,
+                                deneme::program(), QProcess::SeparateChannels, kimlik);
+    const auto bitis = deneme::bekle(*surec, 20000);
+    ASSERT_TRUE(bitis.bitti);
+    EXPECT_EQ(bitis.kod, GetParam().kod);
+    EXPECT_EQ(surec->readAllStandardError().toStdString(), satir);
+}
+
+INSTANTIATE_TEST_SUITE_P(, BaslamayanBaslangic, testing::ValuesIn(BASLAMAYANLAR),
                          [](const auto& bilgi) { return std::string(bilgi.param.ad); });
 
 struct BozukBaslangic {

@@ -1,5 +1,6 @@
 #include "testler/uygulama/calistirma.h"
 
+#include <grp.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -61,8 +62,13 @@ void SurecSilici::operator()(QProcess* surec) const {
 }
 
 Surec baslat(const fs::path& yerel, const QStringList& argumanlar, const fs::path& prog,
-             QProcess::ProcessChannelMode kanallar) {
+             QProcess::ProcessChannelMode kanallar, std::optional<Kimlik> kimlik) {
     Surec surec(new QProcess);
+    if (kimlik)
+        surec->setChildProcessModifier([k = *kimlik] {
+            if (::setgroups(1, &k.gid) != 0 || ::setgid(k.gid) != 0 || ::setuid(k.uid) != 0)
+                ::_exit(127);
+        });
     // The path's own bytes, which need not be UTF-8: Qt keeps what it reads
     // from the environment as bytes.
     const OrtamDegiskeni yerel_degiskeni("LOCALAPPDATA", yerel.c_str());
@@ -84,8 +90,9 @@ Bitis bekle(QProcess& surec, int sure_ms) {
     return {surec.exitStatus() == QProcess::NormalExit, surec.exitCode()};
 }
 
-Bitis calistir(const fs::path& yerel, const QStringList& argumanlar, const fs::path& prog) {
-    const Surec surec = baslat(yerel, argumanlar, prog, QProcess::ForwardedOutputChannel);
+Bitis calistir(const fs::path& yerel, const QStringList& argumanlar, const fs::path& prog,
+               std::optional<Kimlik> kimlik) {
+    const Surec surec = baslat(yerel, argumanlar, prog, QProcess::ForwardedOutputChannel, kimlik);
     Bitis bitis = bekle(*surec);
     bitis.konsol = surec->readAllStandardError().toStdString();
     std::fputs(bitis.konsol.c_str(), stderr);

@@ -6,12 +6,15 @@
 // socket's address can hold.
 #pragma once
 
+#include <sys/types.h>
+
 #include <QByteArray>
 #include <QProcess>
 #include <QStringList>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,15 +37,23 @@ std::filesystem::path program();
 // gives the copy's program, so a test can break its package freely.
 std::filesystem::path paket_kopyala(const std::filesystem::path& hedef);
 
+// Who a started program runs as; only root can start one as another user.
+struct Kimlik {
+    uid_t uid;
+    gid_t gid;
+};
+
 // A running program, killed when it goes out of scope.
 struct SurecSilici {
     void operator()(QProcess* surec) const;
 };
 using Surec = std::unique_ptr<QProcess, SurecSilici>;
 // Its error output goes to this program's own unless `kanallar` says otherwise.
+// An empty `yerel` sets LOCALAPPDATA empty, which the program takes as unset.
 Surec baslat(const std::filesystem::path& yerel, const QStringList& argumanlar,
              const std::filesystem::path& prog = program(),
-             QProcess::ProcessChannelMode kanallar = QProcess::ForwardedErrorChannel);
+             QProcess::ProcessChannelMode kanallar = QProcess::ForwardedErrorChannel,
+             std::optional<Kimlik> kimlik = std::nullopt);
 
 struct Bitis {
     bool bitti = false;  // false: still running after the time allowed, and killed
@@ -53,7 +64,8 @@ Bitis bekle(QProcess& surec, int sure_ms = 60000);
 // Starts the program and waits for its end. Its error output is kept in
 // konsol, and passed on to the test's own once it has ended.
 Bitis calistir(const std::filesystem::path& yerel, const QStringList& argumanlar,
-               const std::filesystem::path& prog = program());
+               const std::filesystem::path& prog = program(),
+               std::optional<Kimlik> kimlik = std::nullopt);
 
 // One log line: level, logger and message.
 struct Satir {

@@ -43,11 +43,13 @@ TEST(KanalAdi, KlasorunKucukHarfliYolununOzeti) {
 }
 
 // Never a bare name, which would put the socket in the shared temporary
-// folder, and never a place that grows with the data folder's path or
-// depends on the session's runtime folder.
+// folder, and never a place that grows with the data folder's path. Without
+// a runtime folder of the session, a short folder of this user's under the
+// temporary folder.
 TEST(KanalAdresi, KullanicininKisaKlasorunde) {
     QTemporaryDir kisa(QString::fromLatin1(deneme::KISA_KLASOR));
     ASSERT_TRUE(kisa.isValid());
+    const deneme::OrtamDegiskeni calisma("XDG_RUNTIME_DIR", nullptr);
     const std::string kisa_yol = kisa.path().toStdString();
     const fs::path veri = "/home/kullanici/AppData/Local/Vesikon";
     const std::string ad = "/vesikon-" + std::to_string(::geteuid()) + "/Vesikon-c29e82a78fdaadfa";
@@ -72,16 +74,56 @@ TEST(KanalAdresi, KullanicininKisaKlasorunde) {
         const QString beklenen =
             QString::fromStdString((d.tmpdir_kullanilir ? kisa_yol : "/tmp") + ad);
         EXPECT_EQ(tek_ornek::kanal_adresi(veri), beklenen);
-        // The runtime folder does not matter, and the data folder's depth
-        // only through the channel's name.
-        {
-            const deneme::OrtamDegiskeni xdg("XDG_RUNTIME_DIR", nullptr);
-            EXPECT_EQ(tek_ornek::kanal_adresi(veri), beklenen);
-        }
-        const deneme::OrtamDegiskeni xdg("XDG_RUNTIME_DIR", kisa_yol.c_str());
-        EXPECT_EQ(tek_ornek::kanal_adresi(veri), beklenen);
+        // The data folder's depth matters only through the channel's name.
         const fs::path derin = fs::path("/home") / std::string(300, 'k') / "Vesikon";
         EXPECT_EQ(tek_ornek::kanal_adresi(derin).size(), beklenen.size());
+    }
+}
+
+// The session's runtime folder, where nobody else can take the place first,
+// when it is the user's own and closed to others; otherwise the temporary
+// folder's.
+TEST(KanalAdresi, CalismaKlasoruKullanicininseOrada) {
+    QTemporaryDir kisa(QString::fromLatin1(deneme::KISA_KLASOR));
+    ASSERT_TRUE(kisa.isValid());
+    const std::string kisa_yol = kisa.path().toStdString();
+    const deneme::OrtamDegiskeni tmpdir("TMPDIR", kisa_yol.c_str());
+    const fs::path veri = "/home/kullanici/AppData/Local/Vesikon";
+    const std::string ad = "/Vesikon-c29e82a78fdaadfa";
+    const std::string gecici = kisa_yol + "/vesikon-" + std::to_string(::geteuid()) + ad;
+    const auto klasor = [&](const std::string& alt, int kip) {
+        const std::string yol = kisa_yol + "/" + alt;
+        fs::create_directories(yol);
+        fs::permissions(yol, fs::perms(kip));
+        return yol;
+    };
+    const std::string kapali = klasor("calisma", 0700);
+    const struct {
+        const char* ad;
+        std::string calisma;  // "-": not set
+        std::string beklenen;
+    } durumlar[] = {
+        {"kapali", kapali, kapali + ad},
+        {"sonu_egik_cizgili", kapali + "/", kapali + ad},
+        {"yok", "-", gecici},
+        {"bos", "", gecici},
+        {"goreli", "calisma", gecici},
+        {"olmayan", kisa_yol + "/yok", gecici},
+        {"baskalarina_acik", klasor("acik", 0755), gecici},
+        {"derin", klasor(std::string(90, 'd'), 0700), gecici},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const deneme::OrtamDegiskeni calisma("XDG_RUNTIME_DIR",
+                                             d.calisma == "-" ? nullptr : d.calisma.c_str());
+        EXPECT_EQ(tek_ornek::kanal_adresi(veri).toStdString(), d.beklenen);
+    }
+    if (::geteuid() == 0) {
+        SCOPED_TRACE("baskasinin");
+        const std::string baskasinin = klasor("baskasinin", 0700);
+        ASSERT_EQ(::chown(baskasinin.c_str(), 65534, 65534), 0);
+        const deneme::OrtamDegiskeni calisma("XDG_RUNTIME_DIR", baskasinin.c_str());
+        EXPECT_EQ(tek_ornek::kanal_adresi(veri).toStdString(), gecici);
     }
 }
 
@@ -90,6 +132,7 @@ TEST(KanalYeri, EksikKlasorYalnizKullaniciyaKurulur) {
     QTemporaryDir kisa(QString::fromLatin1(deneme::KISA_KLASOR));
     ASSERT_TRUE(kisa.isValid());
     const deneme::OrtamDegiskeni tmpdir("TMPDIR", QFile::encodeName(kisa.path()).constData());
+    const deneme::OrtamDegiskeni calisma("XDG_RUNTIME_DIR", nullptr);
     const QString adres = tek_ornek::kanal_adresi("/home/kullanici/AppData/Local/Vesikon");
     const QByteArray klasor = QFile::encodeName(QFileInfo(adres).path());
     EXPECT_EQ(tek_ornek::kanal_yeri_sorunu(adres), std::nullopt);
@@ -165,23 +208,25 @@ TEST(IkinciAcilis, OlenProgramdanKalanKilitDevralinir) {
 }
 
 // A lock file that cannot be opened or locked at all is no running instance:
-// the start ends with 1, logs why, and hands nothing over; what a link there
-// points to is not touched.
+// the start ends with 1, logs why and says it on the console, and hands
+// nothing over; what a link there points to is not touched.
 TEST(IkinciAcilis, AlinamayanKilitCalisanProgramSayilmaz) {
     const struct {
         const char* ad;
         std::function<void(const fs::path& kilit)> kur;
         const char* neden;
+        const char* konsol;  // after "the lock file <path> "
     } durumlar[] = {
-        {"klasor", [](const fs::path& kilit) { fs::create_directory(kilit); }, "EISDIR"},
+        {"klasor", [](const fs::path& kilit) { fs::create_directory(kilit); }, "EISDIR",
+         "is a folder"},
         {"bag",
          [](const fs::path& kilit) {
              deneme::yaz(kilit.parent_path().parent_path() / "hedef", "hedef");
              fs::create_symlink(kilit.parent_path().parent_path() / "hedef", kilit);
          },
-         "ELOOP"},
+         "ELOOP", "is a link"},
         {"boru", [](const fs::path& kilit) { ASSERT_EQ(::mkfifo(kilit.c_str(), 0600), 0); },
-         "duzenli dosya degil"},
+         "duzenli dosya degil", "is not a regular file"},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -191,6 +236,11 @@ TEST(IkinciAcilis, AlinamayanKilitCalisanProgramSayilmaz) {
         const auto bitis = deneme::calistir(yerel, {});
         ASSERT_TRUE(bitis.bitti);
         EXPECT_EQ(bitis.kod, 1);
+        EXPECT_NE(bitis.konsol.find("Vesikon cannot start: the lock file " +
+                                    (yerel / "Vesikon" / "calisiyor.lock").string() + " " +
+                                    d.konsol + ".\n"),
+                  std::string::npos)
+            << bitis.konsol;
         EXPECT_EQ(
             deneme::gunluk(yerel),
             (std::vector<Satir>{{"INFO", "vesikon", "baslatiliyor"},
@@ -305,14 +355,24 @@ const Isgal ISGALLER[] = {
          fs::permissions(klasor, fs::perms::all);
      },
      "kanal klasoru reddedildi: baskalarina acik", false},
-    {"baglanti",
+    {"acik_klasore_bag",
+     [](const fs::path& klasor) {
+         const fs::path hedef = klasor.parent_path() / "hedef";
+         fs::create_directory(hedef);
+         fs::permissions(hedef, fs::perms::all);
+         fs::create_directory_symlink(hedef, klasor);
+     },
+     "kanal klasoru reddedildi: baskalarina acik", false},
+    // Even to a folder of the user's own.
+    {"baskasinin_bagi",
      [](const fs::path& klasor) {
          const fs::path hedef = klasor.parent_path() / "hedef";
          fs::create_directory(hedef);
          fs::permissions(hedef, fs::perms::owner_all);
          fs::create_directory_symlink(hedef, klasor);
+         if (::lchown(klasor.c_str(), 65534, 65534) != 0) ADD_FAILURE() << "lchown";
      },
-     "kanal klasoru reddedildi: klasor degil", false},
+     "kanal klasoru reddedildi: sahibi baska kullanici", true},
     {"baska_kullanici",
      [](const fs::path& klasor) {
          fs::create_directory(klasor);
@@ -329,6 +389,7 @@ TEST_P(IsgalEdilmisKanalYeri, KullanilmazVeSebebiYazilir) {
     QTemporaryDir kisa(QString::fromLatin1(deneme::KISA_KLASOR));
     ASSERT_TRUE(kisa.isValid());
     const deneme::OrtamDegiskeni tmpdir("TMPDIR", QFile::encodeName(kisa.path()).constData());
+    const deneme::OrtamDegiskeni calisma("XDG_RUNTIME_DIR", nullptr);
     const fs::path yerel = deneme::calisma_klasoru(std::string("isgal_") + GetParam().ad);
     const QString adres = tek_ornek::kanal_adresi(yerel / "Vesikon");
     const fs::path klasor = fs::path(adres.toStdString()).parent_path();
@@ -365,6 +426,41 @@ TEST_P(IsgalEdilmisKanalYeri, KullanilmazVeSebebiYazilir) {
 
 INSTANTIATE_TEST_SUITE_P(, IsgalEdilmisKanalYeri, testing::ValuesIn(ISGALLER),
                          [](const auto& bilgi) { return std::string(bilgi.param.ad); });
+
+// Another user took the temporary folder's place first, but the session has
+// a runtime folder of the user's: both starts use that, and the second brings
+// the first forward.
+TEST(IkinciAcilis, CalismaKlasoruVarkenGeciciKlasordekiIsgalEngellemez) {
+    QTemporaryDir kisa(QString::fromLatin1(deneme::KISA_KLASOR));
+    QTemporaryDir oturum(QString::fromLatin1(deneme::KISA_KLASOR));
+    ASSERT_TRUE(kisa.isValid() && oturum.isValid());
+    const deneme::OrtamDegiskeni tmpdir("TMPDIR", QFile::encodeName(kisa.path()).constData());
+    const fs::path yerel = deneme::calisma_klasoru("calisma_klasoru");
+    QLocalServer isgalci;
+    {
+        const deneme::OrtamDegiskeni calisma("XDG_RUNTIME_DIR", nullptr);
+        const QString gecici = tek_ornek::kanal_adresi(yerel / "Vesikon");
+        const fs::path klasor = fs::path(gecici.toStdString()).parent_path();
+        ASSERT_TRUE(fs::create_directory(klasor));
+        fs::permissions(klasor, fs::perms::all);
+        ASSERT_TRUE(isgalci.listen(gecici));
+    }
+    const deneme::OrtamDegiskeni calisma("XDG_RUNTIME_DIR",
+                                         QFile::encodeName(oturum.path()).constData());
+
+    auto ilk = deneme::baslat(yerel, {});
+    ASSERT_TRUE(deneme::hazir_bekle(yerel));
+    const auto ikinci = deneme::calistir(yerel, {});
+    ASSERT_TRUE(ikinci.bitti);
+    EXPECT_EQ(ikinci.kod, 0);
+    EXPECT_TRUE(deneme::gunlukte_bekle(yerel, "ikinci acilis: pencere one getirildi"));
+    const auto satirlar = deneme::gunluk(yerel);
+    EXPECT_EQ(deneme::sayi(satirlar, "tek ornek kanali acilamadi"), 0);
+    EXPECT_EQ(deneme::sayi(satirlar, "zaten calisiyor, iletim basarisiz"), 0);
+    EXPECT_FALSE(isgalci.hasPendingConnections());
+    EXPECT_TRUE(fs::is_socket(
+        fs::symlink_status(tek_ornek::kanal_adresi(yerel / "Vesikon").toStdString())));
+}
 
 }  // namespace
 }  // namespace vesikon
