@@ -11,6 +11,7 @@
 
 #include "arayuz/ana_pencere.h"
 #include "arayuz/orlavik_tema/orlavik_tema.h"
+#include "arayuz/tekerlek.h"
 #include "arayuz/tuval.h"
 #include "kabuk/ayarlar.h"
 #include "kabuk/ceviri.h"
@@ -50,6 +51,7 @@ QWidget* AnaPencere::_panel_kur() {
     // list itself still shows them whole.
     _sablon->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     _sablon->setMinimumContentsLength(_SABLON_EN_AZ_HARF);
+    tekerlegi_odaga_bagla(_sablon);
     const Json secili = ayarlar::al("sablon");
     _sablonlari_doldur(secili.is_string() ? std::optional(secili.get<std::string>())
                                           : std::nullopt);

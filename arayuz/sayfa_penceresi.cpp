@@ -25,6 +25,7 @@
 
 #include "arayuz/ekran_siniri.h"
 #include "arayuz/orlavik_tema/orlavik_tema.h"
+#include "arayuz/tekerlek.h"
 #include "arayuz/tuval.h"
 #include "arayuz/yardim.h"
 #include "cekirdek/hatalar.h"
@@ -267,6 +268,7 @@ void SayfaPenceresi::_satirlari_kur() {
         adet->setValue(oge->adet);
         oge->adet = adet->value();
         adet->setAccessibleName(D("sayfa.adet.ad", {{"ad", oge->ad}}));
+        tekerlegi_odaga_bagla(adet);
         connect(adet, &QSpinBox::valueChanged, this,
                 korumali([this, oge](int deger) { _adet_degisti(oge, deger); }));
         yatay->addWidget(adet);

@@ -2,14 +2,21 @@
 // with a photo open stays in view without scrolling.
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "arayuz/ana_pencere.h"
+#include "arayuz/tuval.h"
 #include "kabuk/ceviri.h"
 #include "testler/arayuz/ana_pencere_duzeni.h"
 
@@ -84,6 +91,40 @@ TEST_F(AnaPencereTesti, OnayTiklanincaPanelKaymazBoslukFotografiDegistirmez) {
     QTest::keyClick(odak, Qt::Key_Space);
     EXPECT_EQ(p->_oturum->cerceve(), cerceve) << "focus on " << odak->metaObject()->className();
     EXPECT_EQ(kaydirma->value(), once);
+}
+
+// Turning the wheel over the template list scrolls the panel; only with the
+// keyboard focus does the list take the wheel.
+TEST_F(AnaPencereTesti, TekerlekPaneldeKutuyuDegilPaneliKaydirir) {
+    ANA_MODELLER_GEREKIR();
+    auto p = pencere_yap();
+    p->show();
+    p->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p.get()));
+    ac_bekle(*p, ornek("obama.jpg"));
+    duzen_otursun(p->_kaydirma);
+    QScrollBar* kaydirma = p->_kaydirma->verticalScrollBar();
+    ASSERT_GT(kaydirma->maximum(), 0) << "the panel must be able to scroll for this test";
+    ASSERT_EQ(kaydirma->value(), 0);
+    p->_tuval->setFocus(Qt::OtherFocusReason);
+    const int sablon = p->_sablon->currentIndex();
+    const auto teker = [&](int centik) {
+        const QPointF yer(p->_sablon->width() / 2.0, p->_sablon->height() / 2.0);
+        QWheelEvent olay(yer, p->_sablon->mapToGlobal(yer), QPoint(), QPoint(0, 120 * centik),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(p->_sablon, &olay);
+    };
+
+    teker(-1);
+    EXPECT_EQ(p->_sablon->currentIndex(), sablon);
+    EXPECT_GT(kaydirma->value(), 0);
+    EXPECT_FALSE(p->_sablon->hasFocus());
+
+    kaydirma->setValue(0);
+    p->_sablon->setFocus(Qt::TabFocusReason);
+    teker(-1);
+    EXPECT_NE(p->_sablon->currentIndex(), sablon);
+    EXPECT_EQ(kaydirma->value(), 0);
 }
 
 }  // namespace

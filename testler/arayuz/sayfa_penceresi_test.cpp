@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
+#include <QWheelEvent>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -395,6 +396,62 @@ TEST_F(SayfaPenceresiTesti, AdetKutusundaEnterDugmeyeBasmaz) {
     EXPECT_EQ(ekleme, 0);
     EXPECT_TRUE(p.isVisible());
     EXPECT_FALSE(QApplication::activeModalWidget() && QApplication::activeModalWidget() != &p);
+}
+
+// Layouts settle through a few rounds of posted requests.
+void otursun() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    bekleyenleri_sil();
+}
+
+// One notch of the wheel over the middle of `w`, down for a negative count.
+void teker(QWidget* w, int centik) {
+    const QPointF yer(w->width() / 2.0, w->height() / 2.0);
+    QWheelEvent olay(yer, w->mapToGlobal(yer), QPoint(), QPoint(0, 120 * centik), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &olay);
+}
+
+// The wheel over a long tray scrolls it, also where a copies box lies under
+// the pointer: no count changes and no box takes the focus. Only a box that
+// has the keyboard focus takes the wheel.
+TEST_F(SayfaPenceresiTesti, TekerlekTepsiyiKaydirirAdetleriDegistirmez) {
+    Sepet sepet;
+    for (int i = 0; i < 30; ++i) sepet.push_back(deneme::duz_oge(20, 25, "Test 20 × 25 mm"));
+    SayfaPenceresi p(sepet, 300);
+    p.show();
+    p.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    otursun();
+    Gorunum g(p);
+    QScrollBar* cubuk = g.tepsi->findChild<QScrollArea*>()->verticalScrollBar();
+    ASSERT_GT(cubuk->maximum(), 0) << "the tray must scroll for this test";
+    const std::vector<QSpinBox*> kutular = g.adetler();
+    ASSERT_EQ(kutular.size(), 30u);
+    const auto adetler = [&] {
+        std::vector<int> sonuc;
+        for (const auto& oge : sepet) sonuc.push_back(oge->adet);
+        return sonuc;
+    };
+    const std::vector<int> once = adetler();
+
+    for (QSpinBox* kutu : {kutular[1], kutular[2], kutular[3]}) teker(kutu, -1);
+    EXPECT_EQ(adetler(), once);
+    for (QSpinBox* kutu : kutular) {
+        EXPECT_EQ(kutu->value(), 1);
+        EXPECT_FALSE(kutu->hasFocus());
+    }
+    EXPECT_GT(cubuk->value(), 0);
+    teker(kutular[3], 3);
+    EXPECT_EQ(cubuk->value(), 0);
+    EXPECT_EQ(adetler(), once);
+
+    kutular[2]->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(kutular[2]->hasFocus());
+    teker(kutular[2], 1);
+    EXPECT_EQ(kutular[2]->value(), 2);
+    EXPECT_EQ(sepet[2]->adet, 2);
+    EXPECT_EQ(cubuk->value(), 0);
 }
 
 TEST_F(SayfaPenceresiTesti, DurumSayilariYerelAyarla) {
