@@ -157,6 +157,8 @@ void AnaPencere::_arayuz_kur() {
     _kaydirma->setWidgetResizable(true);
     _kaydirma->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _kaydirma->setFrameShape(QFrame::NoFrame);
+    // The panel's controls are the stops; the area only follows them.
+    _kaydirma->setFocusPolicy(Qt::NoFocus);
 
     QWidget* panel = _panel_kur();
     QGroupBox* disa = _disa_kur();

@@ -265,6 +265,11 @@ QString metin(std::string_view s);
 // A modal warning box titled with the program's name, one OK button; the
 // text is shown as plain text, never interpreted.
 void uyari_goster(QWidget* ust, const QString& metin);
+// Makes `dugme` remember whether its last press came from the mouse.
+void basisi_izle(QPushButton* dugme);
+// Whether the last press of a button that basisi_izle watches came from the
+// mouse rather than the keyboard.
+bool fareyle_basildi(const QPushButton* dugme);
 // The open dialogs' filter: the readable extensions after "ac.filtre".
 QString acma_filtresi();
 // Paths chosen in a dialog, as the file system names them.

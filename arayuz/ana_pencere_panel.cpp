@@ -1,6 +1,7 @@
 // The side panel (template, guide line, adjustments) and the export group
 // (check preview, print resolution, the two save buttons).
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,7 +36,35 @@ QLabel* sarili_etiket() {
     return etiket;
 }
 
+// Dynamic property in which a watched button keeps how it was last pressed.
+constexpr char FAREYLE[] = "vesikon_fareyle_basildi";
+
+class BasisIzi : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* nesne, QEvent* olay) override {
+        switch (olay->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                nesne->setProperty(FAREYLE, true);
+                break;
+            case QEvent::KeyPress:
+                nesne->setProperty(FAREYLE, false);
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+};
+
 }  // namespace
+
+void ic::basisi_izle(QPushButton* dugme) { dugme->installEventFilter(new BasisIzi(dugme)); }
+
+bool ic::fareyle_basildi(const QPushButton* dugme) { return dugme->property(FAREYLE).toBool(); }
 
 QWidget* AnaPencere::_panel_kur() {
     auto* panel = new QWidget;
@@ -90,11 +119,13 @@ QWidget* AnaPencere::_panel_kur() {
         const double mm = yon * ADIM_MM;
         connect(dugme, &QPushButton::clicked, this,
                 gunluk::korumali([this, mm] { _ayarla([mm](Oturum& o) { o.cizgi_kaydir(mm); }); }));
+        ic::basisi_izle(dugme);
         cizgi_satiri->addWidget(dugme);
         _cizgi_dugmeleri.push_back(dugme);
     }
     _onayla = new QPushButton(D("kilavuz.onayla"));
     connect(_onayla, &QPushButton::clicked, this, gunluk::korumali([this] { _cizgiyi_onayla(); }));
+    ic::basisi_izle(_onayla);
     cizgi_satiri->addWidget(_onayla, 1);
     kilavuz_duzeni->addWidget(_kilavuz);
     kilavuz_duzeni->addWidget(_kilavuz_durumu);

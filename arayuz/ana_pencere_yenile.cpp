@@ -22,12 +22,13 @@ using ceviri::D;
 
 namespace {
 
-// A button that turns itself off would pass the focus on to the next one,
-// which the panel's scroll area then scrolls into view under the pointer
-// and a following Space would press. The canvas takes it instead: it changes
-// the photo only on keys that say so, never on Space or Enter.
+// A button that turns itself off passes the focus to the next control, which
+// the panel's scroll area brings into view: where a keyboard user goes on.
+// After a click that scroll would move the panel under the pointer, and a
+// following Space would press a button nobody aimed at; the canvas takes the
+// focus then, which changes the photo only on keys that say so.
 void etkinlestir(QPushButton* dugme, bool etkin, QWidget* odak_yeri) {
-    if (!etkin && dugme->window()->focusWidget() == dugme)
+    if (!etkin && dugme->window()->focusWidget() == dugme && ic::fareyle_basildi(dugme))
         odak_yeri->setFocus(Qt::OtherFocusReason);
     dugme->setEnabled(etkin);
 }

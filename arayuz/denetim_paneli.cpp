@@ -159,6 +159,9 @@ DenetimAlani::DenetimAlani(QWidget* ust) : QScrollArea(ust), liste(new DenetimPa
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
     setAccessibleName(D("denetim.baslik"));
+    // No Tab stop, it holds nothing to act on; uyariya_git still gives it
+    // the focus, from where the keys scroll it.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void DenetimAlani::goster(const std::vector<Bulgu>& bulgular) {

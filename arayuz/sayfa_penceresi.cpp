@@ -133,6 +133,8 @@ SayfaPenceresi::SayfaPenceresi(Sepet& sepet, int dpi, std::function<void()> acik
     _tepsi->setWidgetResizable(true);
     _tepsi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _tepsi->setFrameShape(QFrame::NoFrame);
+    // Its rows' controls are the Tab stops; the area only follows them.
+    _tepsi->setFocusPolicy(Qt::NoFocus);
     _tepsi->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     _tepsi->setWidget(satirlar);
     // The box's own face shows through, as it did around rows without one.

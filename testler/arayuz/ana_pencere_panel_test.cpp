@@ -93,6 +93,88 @@ TEST_F(AnaPencereTesti, OnayTiklanincaPanelKaymazBoslukFotografiDegistirmez) {
     EXPECT_EQ(kaydirma->value(), once);
 }
 
+// Confirm pressed with Space keeps a keyboard user's place: the focus goes on
+// to the panel's next control, which the panel shows. A click hands it to
+// the canvas (above).
+TEST_F(AnaPencereTesti, OnayKlavyeyleBasilincaOdakPaneldeSonrakineGecer) {
+    ANA_MODELLER_GEREKIR();
+    auto p = pencere_yap();
+    p->show();
+    p->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p.get()));
+    ac_bekle(*p, ornek("obama.jpg"));
+    duzen_otursun(p->_kaydirma);
+    p->_onayla->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(p->_onayla->hasFocus());
+
+    QTest::keyClick(p->_onayla, Qt::Key_Space);
+    ASSERT_TRUE(p->_oturum->cizgi_onayli);
+    ASSERT_FALSE(p->_onayla->isEnabled());
+    QApplication::processEvents();
+    QWidget* odak = QApplication::focusWidget();
+    EXPECT_EQ(odak, p->_ayar_dugmeleri.front())
+        << "focus on " << (odak ? odak->metaObject()->className() : "nothing");
+    EXPECT_TRUE(gorunur(p->_kaydirma, p->_ayar_dugmeleri.front()));
+}
+
+std::string ad(const QWidget* w) {
+    if (!w) return "nothing";
+    QString metin = w->accessibleName();
+    if (const auto* d = qobject_cast<const QAbstractButton*>(w); d && metin.isEmpty())
+        metin = d->text();
+    return std::string(w->metaObject()->className()) + " " + metin.toStdString();
+}
+
+// What a user can act on: a button, a box, the canvas.
+bool denetim(const QWidget* w) {
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const Tuval*>(w);
+}
+
+// Tab from the canvas visits every control of the work page once, in reading
+// order (the side panel top to bottom, the summary, the export group), and
+// nothing else; Shift+Tab visits them in the reverse order.
+TEST_F(AnaPencereTesti, SekmeYalnizDenetimlerdeOkumaSirasiylaDurur) {
+    ANA_MODELLER_GEREKIR();
+    auto p = pencere_yap();
+    p->show();
+    p->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p.get()));
+    ac_bekle(*p, ornek("obama.jpg"));
+    duzen_otursun(p->_kaydirma);
+
+    std::vector<QWidget*> sira{p->_tuval, p->_sablon, p->_sartlar};
+    sira.insert(sira.end(), p->_cizgi_dugmeleri.begin(), p->_cizgi_dugmeleri.end());
+    sira.push_back(p->_onayla);
+    sira.insert(sira.end(), p->_ayar_dugmeleri.begin(), p->_ayar_dugmeleri.end());
+    sira.insert(sira.end(), {p->_ozet, p->_dpi, p->_fotograf_dugmesi, p->_sayfa_dugmesi});
+    std::erase_if(sira, [](QWidget* w) { return !w->isVisible() || !w->isEnabled(); });
+    ASSERT_GE(sira.size(), 12u);
+
+    for (const bool ileri : {true, false}) {
+        SCOPED_TRACE(ileri ? "Tab" : "Shift+Tab");
+        p->_tuval->setFocus(Qt::OtherFocusReason);
+        std::vector<std::string> duraklar{ad(p->_tuval)};
+        for (int i = 0; i < 40; ++i) {
+            QWidget* odak = QApplication::focusWidget();
+            ASSERT_TRUE(odak);
+            if (ileri)
+                QTest::keyClick(odak, Qt::Key_Tab);
+            else
+                QTest::keyClick(odak, Qt::Key_Backtab, Qt::ShiftModifier);
+            odak = QApplication::focusWidget();
+            if (odak == p->_tuval) break;
+            EXPECT_TRUE(odak && denetim(odak) && odak->isEnabled() && odak->isVisible())
+                << ad(odak);
+            duraklar.push_back(ad(odak));
+        }
+        std::vector<std::string> beklenen;
+        for (QWidget* w : sira) beklenen.push_back(ad(w));
+        if (!ileri) std::reverse(beklenen.begin() + 1, beklenen.end());
+        EXPECT_EQ(duraklar, beklenen);
+    }
+}
+
 // Turning the wheel over the template list scrolls the panel; only with the
 // keyboard focus does the list take the wheel.
 TEST_F(AnaPencereTesti, TekerlekPaneldeKutuyuDegilPaneliKaydirir) {
