@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <string>
 
+#include "arayuz/mm_kutusu.h"
 #include "arayuz/orlavik_tema/orlavik_tema.h"
 #include "arayuz/yardim.h"
 #include "cekirdek/hatalar.h"
@@ -98,7 +99,7 @@ OzelOlcuPenceresi::OzelOlcuPenceresi(QWidget* ust) : QDialog(ust) {
 }
 
 QDoubleSpinBox* OzelOlcuPenceresi::_mm(double deger, const QString& ad, double en_az) {
-    auto* kutu = new QDoubleSpinBox;
+    auto* kutu = new MmKutusu;
     kutu->setDecimals(1);
     kutu->setRange(en_az, OZEL_KENAR_MM.second);
     kutu->setValue(deger);

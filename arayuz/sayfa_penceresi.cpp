@@ -24,6 +24,7 @@
 #include <string>
 
 #include "arayuz/ekran_siniri.h"
+#include "arayuz/mm_kutusu.h"
 #include "arayuz/orlavik_tema/orlavik_tema.h"
 #include "arayuz/tekerlek.h"
 #include "arayuz/tuval.h"
@@ -64,7 +65,7 @@ QPushButton* dugme(QPushButton* d) {
 }
 
 QDoubleSpinBox* mm_kutusu(const QString& ad) {
-    auto* kutu = new QDoubleSpinBox;
+    auto* kutu = new MmKutusu;
     kutu->setDecimals(1);
     kutu->setRange(OZEL_KAGIT_SINIRI.first, OZEL_KAGIT_SINIRI.second);
     kutu->setAccessibleName(ad);
