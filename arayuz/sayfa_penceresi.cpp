@@ -73,6 +73,12 @@ QDoubleSpinBox* mm_kutusu(const QString& ad) {
     return kutu;
 }
 
+// The height the window's content asks for at its present width.
+int dogal_yukseklik(const QWidget* pencere) {
+    return pencere->hasHeightForWidth() ? pencere->heightForWidth(pencere->width())
+                                        : pencere->sizeHint().height();
+}
+
 }  // namespace
 
 SayfaPenceresi::SayfaPenceresi(Sepet& sepet, int dpi, std::function<void()> acik_fotografi_ekle,
@@ -250,7 +256,12 @@ void SayfaPenceresi::_satirlari_kur() {
         }
         delete oge;
     }
-    if (_sepet.empty()) _satirlar->addWidget(duz_etiket(D("sayfa.bos")));
+    if (_sepet.empty()) {
+        QLabel* bos = duz_etiket(D("sayfa.bos"));
+        _satirlar->addWidget(bos);
+        // Shown now, not at the next turn, so that it is measured below.
+        bos->show();
+    }
 
     const QLocale yerel;
     const Kagit kagit_ = kagit();
@@ -294,6 +305,8 @@ void SayfaPenceresi::showEvent(QShowEvent* olay) {
     // Only now are the screen and the window it stands over known.
     korumali([this] {
         _tepsiyi_sigdir();
+        // The first size was found before the rows knew their width.
+        resize(width(), dogal_yukseklik(this));
         ekrana_yerlestir(this);
     })();
 }
@@ -306,6 +319,7 @@ void SayfaPenceresi::resizeEvent(QResizeEvent* olay) {
 }
 
 void SayfaPenceresi::_tepsiyi_sigdir() {
+    const int onceki = _tepsi->minimumHeight();
     QWidget* satirlar = _tepsi->widget();
     // Room for the scroll bar is kept, so rows never need a horizontal one.
     _tepsi->setMinimumWidth(satirlar->minimumSizeHint().width() +
@@ -323,7 +337,18 @@ void SayfaPenceresi::_tepsiyi_sigdir() {
     const int geri_kalan = _sag->minimumSize().height() - 1 + 2 * BOSLUK_16;
     const int satir = QFontMetrics(font()).lineSpacing();
     const int yer = std::max(en_fazla_yukseklik(this) - geri_kalan, satir);
-    _tepsi->setMinimumHeight(std::min(tam, yer));
+    // Exactly that high, so that the window's size hint is the height it
+    // needs for the rows it holds.
+    _tepsi->setFixedHeight(std::min(tam, yer));
+    if (!isVisible()) return;
+    _tepsi->parentWidget()->updateGeometry();
+    _sag->invalidate();
+    layout()->activate();
+    // Qt grows a window to its content's minimum but never shrinks it back:
+    // the rows taken out give back the height they took, down to what the
+    // rows left need.
+    const int fark = onceki - _tepsi->minimumHeight();
+    if (fark > 0) resize(width(), std::max(height() - fark, dogal_yukseklik(this)));
 }
 
 void SayfaPenceresi::_adet_degisti(const std::shared_ptr<SepetOgesi>& oge, int deger) {

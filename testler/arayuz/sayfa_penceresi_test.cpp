@@ -454,6 +454,39 @@ TEST_F(SayfaPenceresiTesti, TekerlekTepsiyiKaydirirAdetleriDegistirmez) {
     EXPECT_EQ(cubuk->value(), 0);
 }
 
+// Removed entries give back the height the window took for them, down to
+// its height with an empty tray, also after the tray had reached the
+// screen's bottom.
+TEST_F(SayfaPenceresiTesti, CikanOgelerBoyuGeriVerir) {
+    Sepet sepet;
+    SayfaPenceresi p(sepet, 300, [&] { sepet.push_back(deneme::duz_oge(20, 25, "Test")); });
+    p.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+    otursun();
+    const int bos = p.height();
+    for (const int sayi : {6, 30}) {
+        SCOPED_TRACE(sayi);
+        Gorunum g(p);
+        for (int i = 0; i < sayi; ++i) g.dugme("Add open photo")->click();
+        otursun();
+        const int dolu = p.height();
+        ASSERT_GT(dolu, bos);
+        for (int i = 0; i < sayi / 2; ++i) {
+            Gorunum(p).kaldirlar().back()->click();
+            otursun();
+        }
+        EXPECT_LT(p.height(), dolu);
+        EXPECT_GT(p.height(), bos);
+        g.dugme("Empty tray")->click();
+        otursun();
+        EXPECT_EQ(p.height(), bos);
+        const QRect ekran = p.screen()->availableGeometry();
+        EXPECT_TRUE(p.frameGeometry().top() >= ekran.top() &&
+                    p.frameGeometry().bottom() <= ekran.bottom())
+            << p.frameGeometry().y() << "+" << p.frameGeometry().height();
+    }
+}
+
 TEST_F(SayfaPenceresiTesti, DurumSayilariYerelAyarla) {
     deneme::dil_kur("tr");
     Sepet sepet{deneme::duz_oge(35, 45)};
