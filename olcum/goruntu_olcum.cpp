@@ -2,7 +2,8 @@
 // the same bytes alone. The counter "cozme_orani" is each measure's time
 // divided by that of the bare decode: reading should stay within 1.15, the export
 // after reading under 0.25. Drawing an A4 print sheet of that photo's frame at
-// 600 dpi is measured the same way.
+// 600 dpi is measured the same way. The memory estimate that every read
+// makes before decoding is timed on its own.
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 
@@ -16,6 +17,7 @@
 
 #include "cekirdek/kok.h"
 #include "cekirdek/sayfa.h"
+#include "sistem/bellek.h"
 #include "sistem/goruntu.h"
 #include "sistem/jpeg.h"
 #include "sistem/kesim.h"
@@ -159,8 +161,13 @@ void BM_A4Sayfa600(benchmark::State& durum) {
     durum.counters["kutu"] = double(sayfa.kutular.size());
 }
 
+void BM_BellekTahmini(benchmark::State& durum) {
+    for (auto _ : durum) benchmark::DoNotOptimize(vesikon::kullanilabilir_bellek());
+}
+
 }  // namespace
 
+BENCHMARK(BM_BellekTahmini)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_YalinCozme)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_Oku)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_OkuVeAktar)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -1,14 +1,19 @@
 #include "sistem/bellek.h"
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace vesikon {
@@ -19,35 +24,62 @@ namespace fs = std::filesystem;
 using Bayt = std::uint64_t;
 
 constexpr Bayt SINIRSIZ = std::numeric_limits<Bayt>::max();
+constexpr Bayt MB = Bayt{1} << 20;
 
-std::optional<Bayt> sayi(const std::string& metin) {
-    if (metin.empty() || metin.find_first_not_of("0123456789") != std::string::npos)
+std::optional<Bayt> sayi(std::string_view metin) {
+    if (metin.empty() || metin.find_first_not_of("0123456789") != std::string_view::npos)
         return std::nullopt;
-    try {
-        return std::stoull(metin);
-    } catch (const std::out_of_range&) {
-        return SINIRSIZ;
+    Bayt n = 0;
+    for (const char c : metin) {
+        const Bayt rakam = static_cast<Bayt>(c - '0');
+        if (n > (SINIRSIZ - rakam) / 10) return SINIRSIZ;
+        n = n * 10 + rakam;
     }
+    return n;
 }
 
-std::vector<std::string> satirlar(const fs::path& yol) {
-    std::ifstream dosya(yol);
-    std::vector<std::string> sonuc;
-    for (std::string satir; std::getline(dosya, satir);) sonuc.push_back(std::move(satir));
+// A whole file of /proc or /sys, in as few calls as the kernel allows: these
+// files hand over all they hold to one read that has room for it. Empty when
+// it cannot be read.
+std::string metin(const fs::path& yol) {
+    const int fd = ::open(yol.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string sonuc;
+    std::size_t dolu = 0;
+    for (;;) {
+        sonuc.resize(dolu + 16384);
+        const ssize_t n = ::read(fd, sonuc.data() + dolu, sonuc.size() - dolu);
+        if (n < 0 && errno == EINTR) continue;
+        if (n > 0) dolu += static_cast<std::size_t>(n);
+        if (n <= 0 || dolu < sonuc.size()) break;
+    }
+    ::close(fd);
+    sonuc.resize(dolu);
     return sonuc;
 }
 
-std::vector<std::string> sozcukler(const std::string& satir) {
-    std::istringstream akis(satir);
+std::vector<std::string_view> satirlar(std::string_view v) {
+    std::vector<std::string_view> sonuc;
+    while (!v.empty()) {
+        const auto son = v.find('\n');
+        sonuc.push_back(v.substr(0, son));
+        if (son == std::string_view::npos) break;
+        v.remove_prefix(son + 1);
+    }
+    return sonuc;
+}
+
+std::vector<std::string> sozcukler(std::string_view satir) {
+    std::istringstream akis{std::string(satir)};
     std::vector<std::string> sonuc;
     for (std::string s; akis >> s;) sonuc.push_back(std::move(s));
     return sonuc;
 }
 
-// The number beside `ad` in a file of "name value [unit]" lines, such as
+// The number beside `ad` in "name value [unit]" lines, such as those of
 // meminfo, status and memory.stat.
-std::optional<Bayt> alan(const fs::path& yol, std::string_view ad, Bayt carpan = 1) {
-    for (const auto& satir : satirlar(yol)) {
+std::optional<Bayt> alan(std::string_view v, std::string_view ad, Bayt carpan = 1) {
+    for (const auto satir : satirlar(v)) {
         const auto s = sozcukler(satir);
         if (s.size() >= 2 && s[0] == ad) {
             const auto n = sayi(s[1]);
@@ -59,11 +91,13 @@ std::optional<Bayt> alan(const fs::path& yol, std::string_view ad, Bayt carpan =
 }
 
 std::optional<Bayt> tek_sayi(const fs::path& yol) {
-    const auto s = satirlar(yol);
+    const std::string v = metin(yol);
+    const auto s = satirlar(v);
     return s.empty() ? std::nullopt : sayi(s[0]);
 }
 
 Bayt fark(Bayt a, Bayt b) { return a > b ? a - b : 0; }
+Bayt topla(Bayt a, Bayt b) { return a > SINIRSIZ - b ? SINIRSIZ : a + b; }
 
 // A path of mountinfo, where blanks and the like stand as octal escapes.
 std::string cozulmus(const std::string& s) {
@@ -82,11 +116,13 @@ std::string cozulmus(const std::string& s) {
     return sonuc;
 }
 
-bool listede(const std::string& liste, std::string_view oge) {
-    std::istringstream akis(liste);
-    for (std::string s; std::getline(akis, s, ',');)
-        if (s == oge) return true;
-    return false;
+bool listede(std::string_view liste, std::string_view oge) {
+    while (true) {
+        const auto virgul = liste.find(',');
+        if (liste.substr(0, virgul) == oge) return true;
+        if (virgul == std::string_view::npos) return false;
+        liste.remove_prefix(virgul + 1);
+    }
 }
 
 // One memory cgroup hierarchy: v2, or v1's memory controller.
@@ -107,19 +143,21 @@ constexpr Hiyerarsi V1{false, "memory.limit_in_bytes", "memory.usage_in_bytes", 
 std::optional<std::pair<fs::path, fs::path>> cgroup_klasoru(const fs::path& kok,
                                                             const Hiyerarsi& h) {
     std::optional<fs::path> yol;
-    for (const auto& satir : satirlar(kok / "proc/self/cgroup")) {
+    const std::string cgroup = metin(kok / "proc/self/cgroup");
+    for (const auto satir : satirlar(cgroup)) {
         const auto a = satir.find(':');
         const auto b = a == std::string::npos ? a : satir.find(':', a + 1);
         if (b == std::string::npos) continue;
-        const std::string kimlik = satir.substr(0, a);
-        const std::string denetciler = satir.substr(a + 1, b - a - 1);
+        const auto kimlik = satir.substr(0, a);
+        const auto denetciler = satir.substr(a + 1, b - a - 1);
         if (h.v2 ? kimlik == "0" && denetciler.empty() : listede(denetciler, "memory")) {
             yol = satir.substr(b + 1);
             break;
         }
     }
     if (!yol) return std::nullopt;
-    for (const auto& satir : satirlar(kok / "proc/self/mountinfo")) {
+    const std::string baglamalar = metin(kok / "proc/self/mountinfo");
+    for (const auto satir : satirlar(baglamalar)) {
         const auto s = sozcukler(satir);
         const auto ayrac = std::find(s.begin(), s.end(), "-");
         if (s.size() < 5 || s.end() - ayrac < 4) continue;
@@ -135,33 +173,68 @@ std::optional<std::pair<fs::path, fs::path>> cgroup_klasoru(const fs::path& kok,
     return std::nullopt;
 }
 
-// What the process's cgroup and those above it up to the mount still allow.
-Bayt cgroup_kalani(const fs::path& kok, const Hiyerarsi& h) {
-    const auto klasor = cgroup_klasoru(kok, h);
-    if (!klasor) return SINIRSIZ;
-    const auto& [ic, yer] = *klasor;
-    Bayt en_az = SINIRSIZ;
-    for (fs::path k = ic;; k = k.parent_path()) {
-        if (const auto sinir = tek_sayi(k / h.sinir)) {
-            // Clean file cache is given back before the limit is reached.
-            const Bayt kullanim = tek_sayi(k / h.kullanim).value_or(0);
-            const Bayt onbellek = alan(k / "memory.stat", h.etkin_onbellek).value_or(0) +
-                                  alan(k / "memory.stat", h.pasif_onbellek).value_or(0);
-            en_az = std::min(en_az, fark(*sinir, fark(kullanim, onbellek)));
+// A cgroup of the process or above it, up to the mount, that can hold a
+// limit.
+struct Seviye {
+    fs::path klasor;
+    const Hiyerarsi* h;
+};
+
+// Where this process's memory limits stand. A process stays in its cgroup,
+// so this is looked up once; the figures in these files are read afresh.
+struct Duzen {
+    std::vector<Seviye> seviyeler;
+};
+
+Duzen duzen_bul(const fs::path& kok) {
+    Duzen d;
+    for (const Hiyerarsi* h : {&V2, &V1}) {
+        const auto klasor = cgroup_klasoru(kok, *h);
+        if (!klasor) continue;
+        const auto& [ic, yer] = *klasor;
+        for (fs::path k = ic;; k = k.parent_path()) {
+            std::error_code hata;
+            if (fs::exists(k / h->sinir, hata)) d.seviyeler.push_back({k, h});
+            if (k == yer || k.parent_path() == k) break;
         }
-        if (k == yer || k.parent_path() == k) break;
     }
-    return en_az;
+    return d;
 }
 
-// What the address-space limit leaves beside what the process has mapped.
+const Duzen& duzen(const fs::path& kok) {
+    static std::mutex kilit;
+    static std::map<fs::path, Duzen> bulunan;
+    const std::lock_guard tut(kilit);
+    auto yer = bulunan.find(kok);
+    if (yer == bulunan.end()) yer = bulunan.emplace(kok, duzen_bul(kok)).first;
+    return yer->second;
+}
+
+// What a cgroup still allows.
+Bayt cgroup_kalani(const Seviye& s) {
+    // v2 writes no limit as "max", v1 as the largest count of pages below
+    // 2^63; what it holds is then not read.
+    const auto sinir = tek_sayi(s.klasor / s.h->sinir);
+    if (!sinir || *sinir >= Bayt{1} << 62) return SINIRSIZ;
+    // Clean file cache is given back before the limit is reached.
+    const Bayt kullanim = tek_sayi(s.klasor / s.h->kullanim).value_or(0);
+    const std::string istatistik = metin(s.klasor / "memory.stat");
+    const Bayt onbellek = topla(alan(istatistik, s.h->etkin_onbellek).value_or(0),
+                                alan(istatistik, s.h->pasif_onbellek).value_or(0));
+    return fark(*sinir, fark(kullanim, onbellek));
+}
+
+// What the address-space limit leaves beside what the process has mapped
+// and the room the program itself takes.
 Bayt adres_kalani(const fs::path& kok) {
-    for (const auto& satir : satirlar(kok / "proc/self/limits")) {
+    const std::string sinirlar = metin(kok / "proc/self/limits");
+    for (const auto satir : satirlar(sinirlar)) {
         if (!satir.starts_with("Max address space")) continue;
         const auto s = sozcukler(satir.substr(17));
         const auto sinir = s.empty() ? std::nullopt : sayi(s[0]);
         if (!sinir) return SINIRSIZ;  // "unlimited"
-        return fark(*sinir, alan(kok / "proc/self/status", "VmSize:", 1024).value_or(0));
+        const std::string durum = metin(kok / "proc/self/status");
+        return fark(*sinir, topla(alan(durum, "VmSize:", 1024).value_or(0), program_payi()));
     }
     return SINIRSIZ;
 }
@@ -169,8 +242,25 @@ Bayt adres_kalani(const fs::path& kok) {
 }  // namespace
 
 std::uint64_t kullanilabilir_bellek(const std::filesystem::path& kok) {
-    const Bayt sistem = alan(kok / "proc/meminfo", "MemAvailable:", 1024).value_or(SINIRSIZ);
-    return std::min({sistem, cgroup_kalani(kok, V2), cgroup_kalani(kok, V1), adres_kalani(kok)});
+    const std::string meminfo = metin(kok / "proc/meminfo");
+    Bayt en_az = SINIRSIZ;
+    if (const auto kullanilabilir = alan(meminfo, "MemAvailable:", 1024))
+        en_az = topla(*kullanilabilir, alan(meminfo, "SwapFree:", 1024).value_or(0));
+    for (const Seviye& s : duzen(kok).seviyeler) en_az = std::min(en_az, cgroup_kalani(s));
+    return std::min(en_az, adres_kalani(kok));
+}
+
+std::uint64_t program_payi() {
+    // An 8 MB stack for each thread the program may still start (OpenCV's
+    // one per core and four of its own), and its one allocator arena beside
+    // the main one, mapped at twice its 64 MB while it is made.
+    return (std::max(1u, std::thread::hardware_concurrency()) + 4) * 8 * MB + 128 * MB;
+}
+
+void ayiriciyi_sinirla() noexcept {
+#ifdef __GLIBC__
+    mallopt(M_ARENA_MAX, 2);
+#endif
 }
 
 void bellegi_geri_ver() noexcept {

@@ -9,15 +9,26 @@
 
 namespace vesikon {
 
-// The least of: what the system can still give without swapping
-// (MemAvailable: unlike MemTotal it leaves out what other programs and this
-// one, the open photo included, already hold); what the process's memory
+// The least of: what the system can still give (MemAvailable, which unlike
+// MemTotal leaves out what other programs and this one, the open photo
+// included, already hold, and the free swap); what the process's memory
 // cgroup and every one above it still allow (cgroup v2 memory.max, v1
 // memory.limit_in_bytes, less their use apart from the file cache they can
-// drop); and what the address-space limit leaves. The files are read under
-// `kok`, so that a test can state a machine. With nothing readable there is
-// no bound.
+// drop); and what the address-space limit leaves beside what the process has
+// mapped and program_payi. The files are read under `kok`, so that a test
+// can state a machine; where the cgroups lie is looked up once for each
+// `kok`. With nothing readable there is no bound.
 std::uint64_t kullanilabilir_bellek(const std::filesystem::path& kok = "/");
+
+// Address space kept for what the program itself maps after a photo is
+// weighed: the stacks of threads it may still start and an allocator arena.
+std::uint64_t program_payi();
+
+// Keeps the allocator to two arenas. With one for each thread, up to eight
+// per core, each reserving 64 MB, they take whatever an address-space limit
+// leaves, and a photo that fitted when it was weighed no longer does. Called
+// at start, before any thread.
+void ayiriciyi_sinirla() noexcept;
 
 // Gives what this process has freed back to the system. The allocator keeps
 // freed memory for later requests, and the estimate above counts it as held:

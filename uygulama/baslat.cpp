@@ -22,6 +22,7 @@
 #include "kabuk/uygulama_simgesi.h"
 #include "kabuk/veri_klasoru.h"
 #include "kabuk/yollar.h"
+#include "sistem/bellek.h"
 #include "uygulama/oz_denetim.h"
 #include "uygulama/tek_ornek.h"
 
@@ -133,6 +134,7 @@ int calis(int argc, char** argv, const gunluk::Kaydedici& log) {
 void _oturum_kapaniyor(QSessionManager&) { gunluk::cikis("oturum_kapanisi"); }
 
 int main(int argc, char** argv) {
+    ayiriciyi_sinirla();
     uygulama_kimligi_ata();
     const gunluk::Kaydedici* log = nullptr;
     try {

@@ -33,6 +33,14 @@ const std::string V1_BAGLAMA =
 
 std::string sayi(std::uint64_t n) { return std::to_string(n) + "\n"; }
 
+// A machine under `kok`: the files it shows under /proc and /sys.
+void makine_yaz(const fs::path& kok, const std::map<std::string, std::string>& dosyalar) {
+    for (const auto& [yol, icerik] : dosyalar) {
+        fs::create_directories((kok / yol).parent_path());
+        deneme::yaz(kok / yol, icerik);
+    }
+}
+
 // Each machine is the files it shows under /proc and /sys.
 TEST(KullanilabilirBellek, EnAzKalaniVerir) {
     struct Satir {
@@ -42,6 +50,10 @@ TEST(KullanilabilirBellek, EnAzKalaniVerir) {
     };
     const Satir satirlar[] = {
         {"yalniz sistem", {{"proc/meminfo", MEMINFO}}, 4096 * MB},
+        // Swap counts where no limit stands lower.
+        {"takas alani",
+         {{"proc/meminfo", MEMINFO + "SwapTotal:      2097152 kB\nSwapFree:       1048576 kB\n"}},
+         5120 * MB},
         {"hicbir sey okunmuyor", {}, std::numeric_limits<std::uint64_t>::max()},
         // The drop-able file cache does not count as used; the cgroup above
         // allows less than the process's own.
@@ -89,22 +101,43 @@ TEST(KullanilabilirBellek, EnAzKalaniVerir) {
            "Max stack size            8388608              unlimited            bytes\n"
            "Max address space         1073741824           unlimited            bytes\n"},
           {"proc/self/status", "Name:\tvesikon\nVmSize:\t  262144 kB\n"}},
-         768 * MB},
+         768 * MB - program_payi()},
+        // 100 MB beside what is mapped do not even hold the program's own
+        // threads.
+        {"adres alani programa yetmiyor",
+         {{"proc/meminfo", MEMINFO},
+          {"proc/self/limits", "Max address space " + std::to_string(356 * MB) + " bytes\n"},
+          {"proc/self/status", "VmSize:\t  262144 kB\n"}},
+         0},
         {"adres alani sinirsiz",
          {{"proc/meminfo", MEMINFO},
           {"proc/self/limits", "Max address space         unlimited            unlimited  bytes\n"},
           {"proc/self/status", "VmSize:\t  262144 kB\n"}},
          4096 * MB},
     };
+    const fs::path klasor = deneme::klasor();
     for (const auto& s : satirlar) {
         SCOPED_TRACE(s.ad);
-        const fs::path kok = deneme::klasor();
-        for (const auto& [yol, icerik] : s.dosyalar) {
-            fs::create_directories((kok / yol).parent_path());
-            deneme::yaz(kok / yol, icerik);
-        }
+        const fs::path kok = klasor / s.ad;
+        makine_yaz(kok, s.dosyalar);
         EXPECT_EQ(kullanilabilir_bellek(kok), s.beklenen);
     }
+}
+
+// Where the cgroups lie is looked up once; what they allow and hold is read
+// at every call.
+TEST(KullanilabilirBellek, CgroupYeriBirKezBulunur) {
+    const fs::path kok = deneme::klasor();
+    makine_yaz(kok, {{"proc/meminfo", MEMINFO},
+                     {"proc/self/cgroup", "0::/is\n"},
+                     {"proc/self/mountinfo", V2_BAGLAMA},
+                     {"sys/fs/cgroup/is/memory.max", sayi(1024 * MB)},
+                     {"sys/fs/cgroup/is/memory.current", sayi(100 * MB)}});
+    EXPECT_EQ(kullanilabilir_bellek(kok), 924 * MB);
+    fs::remove(kok / "proc/self/cgroup");
+    fs::remove(kok / "proc/self/mountinfo");
+    deneme::yaz(kok / "sys/fs/cgroup/is/memory.current", sayi(300 * MB));
+    EXPECT_EQ(kullanilabilir_bellek(kok), 724 * MB);
 }
 
 std::uint64_t yerlesik_bayt() {
@@ -113,24 +146,23 @@ std::uint64_t yerlesik_bayt() {
     return yerlesik * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
 }
 
-// 256 MB freed between small blocks still in use stay with the allocator,
-// counted as this process's, until they are given back.
+// 256 MB freed between blocks still in use stay with the allocator, counted
+// as this process's, until they are given back.
 TEST(BellegiGeriVer, SerbestBirakilaniSistemeVerir) {
     const int sonuc = deneme::sinirli_cocukta([] {
-        constexpr std::size_t ADET = 4096, BOY = 64 * 1024;
-        std::vector<char*> bloklar, kalanlar;
+        constexpr std::size_t ADET = 8192, BOY = 64 * 1024;
+        std::vector<char*> bloklar;
         volatile char toplam = 0;
         for (std::size_t i = 0; i < ADET; ++i) {
             bloklar.push_back(static_cast<char*>(std::malloc(BOY)));
             std::memset(bloklar.back(), 1, BOY);
             toplam = static_cast<char>(toplam + bloklar.back()[BOY - 1]);
-            kalanlar.push_back(static_cast<char*>(std::malloc(64)));
         }
-        for (char* b : bloklar) std::free(b);
+        for (std::size_t i = 0; i < ADET; i += 2) std::free(bloklar[i]);
         const std::uint64_t once = yerlesik_bayt();
         bellegi_geri_ver();
         const std::uint64_t sonra = yerlesik_bayt();
-        for (char* b : kalanlar) std::free(b);
+        for (std::size_t i = 1; i < ADET; i += 2) std::free(bloklar[i]);
         return once > sonra + 200 * MB ? 0 : 1;
     });
     EXPECT_EQ(sonuc, 0);
