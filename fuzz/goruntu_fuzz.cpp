@@ -1,6 +1,7 @@
 // Photo file bytes through everything oku does after reading the file: each
-// input gives an 8-bit BGR image or a GoruntuHatasi with a reading code, and
-// no byte of it reaches a temporary file.
+// input gives an 8-bit BGR image, a GoruntuHatasi with a reading code or, for
+// an image larger than the machine below, BellekYetmiyor, and no byte of it
+// reaches a temporary file.
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -52,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* veri, std::size_t boy)
         if (m.empty() || m.type() != CV_8UC3) std::abort();
     } catch (const vesikon::GoruntuHatasi& h) {
         if (h.kod() != "bos" && h.kod() != "kesik" && h.kod() != "bozuk") std::abort();
+    } catch (const vesikon::BellekYetmiyor&) {
     }
     char olay[4096];
     if (read(gozcu, olay, sizeof olay) > 0) {

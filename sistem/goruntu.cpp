@@ -10,11 +10,24 @@
 #include <opencv2/imgproc.hpp>
 
 #include "cekirdek/dosya_oku.h"
+#include "kabuk/gunluk.h"
 #include "sistem/bellek.h"
 
 namespace vesikon {
 
 namespace {
+
+const gunluk::Kaydedici& gunluk_() {
+    static const gunluk::Kaydedici kaydedici = gunluk::kaydedici("sistem.goruntu");
+    return kaydedici;
+}
+
+[[noreturn]] void bellek_yetmiyor(std::uint64_t gereken, std::uint64_t kullanilabilir) {
+    gunluk_().warning("bellek yetmiyor: gerekli=%llu kullanilabilir=%llu",
+                      static_cast<unsigned long long>(gereken),
+                      static_cast<unsigned long long>(kullanilabilir));
+    throw BellekYetmiyor("bellek yetmiyor");
+}
 
 // The whole file, as every data file is read: only a regular file, never
 // more than its size, nor more than the machine can still give. The reason
@@ -23,7 +36,10 @@ std::string dosyayi_oku(const std::filesystem::path& yol, std::uint64_t bellek_b
     try {
         return dosya_oku(yol, bellek_bayti);
     } catch (const DosyaCokBuyuk&) {
-        throw GoruntuHatasi("bozuk");
+        // The file is larger than what is there, by at least a byte.
+        std::error_code hata;
+        const auto boy = std::filesystem::file_size(yol, hata);
+        bellek_yetmiyor(hata ? bellek_bayti + 1 : boy, bellek_bayti);
     } catch (const DosyaHatasi&) {
         throw GoruntuHatasi("okunamadi");
     }
@@ -77,13 +93,15 @@ cv::Mat baytlari_coz(std::string_view veri, std::uint64_t bellek_bayti) {
     if (!bellekten_cozulur(veri) || veri.size() > static_cast<std::size_t>(INT_MAX))
         throw GoruntuHatasi("bozuk");
     // Judged by the header before a pixel is made: a size the decoder would
-    // refuse, more pixels than the file's bytes can code, or more memory than
-    // the machine can give is no photo it can open.
+    // refuse or more pixels than the file's bytes can code is damage; more
+    // memory than the machine can give now is not.
     const auto baslik = baslik_oku(veri);
     if (!baslik || !cozucu_sinirinda(*baslik)) throw GoruntuHatasi("bozuk");
-    if (baslik->blok_basina_bit && baslik->genislik * baslik->yukseklik > 512 * veri.size())
+    if (baslik->jpeg &&
+        baslik->genislik * baslik->yukseklik > JPEG_BAYT_BASINA_PIKSEL * veri.size())
         throw GoruntuHatasi("bozuk");
-    if (gereken_bellek(*baslik, veri.size()) > bellek_bayti) throw GoruntuHatasi("bozuk");
+    if (const auto gereken = gereken_bellek(*baslik, veri.size()); gereken > bellek_bayti)
+        bellek_yetmiyor(gereken, bellek_bayti);
 
     cv::Mat goruntu;
     if (p[0] == 0xFF && jpeg_dogrudan_coz(p, veri.size(), goruntu)) return goruntu;

@@ -33,6 +33,11 @@ private:
     std::string _kod;
 };
 
+// A whole photo that the memory this process can still take would not hold
+// beside its working copies. The machine's fault, not the file's: no code of
+// its own, so the workers report it as "beklenmeyen".
+VESIKON_HATA_TURU(BellekYetmiyor, Hata);
+
 // The extensions that can be opened, lower case, in the order of the filters.
 inline constexpr std::array<std::string_view, 3> OKUNAN_UZANTILAR = {".jpg", ".jpeg", ".png"};
 // Longest side of the on-screen working copy.
@@ -45,9 +50,12 @@ std::string dosya_uzantisi(const std::filesystem::path& yol);
 // Reads a JPEG or PNG file into an upright 8-bit BGR image (EXIF orientation
 // applied, alpha dropped, grey expanded, deep samples reduced). The format is
 // taken from the bytes, not the name. GoruntuHatasi heic, bicim, okunamadi,
-// bos, kesik or bozuk; bozuk also, before a pixel is made, for an image
-// larger than its file can code or than the memory this process can still
-// take would hold beside its working copies.
+// bos, kesik or bozuk; bozuk also, before a pixel is made, for a header
+// without a size the decoder would take as it is, or an image beyond the
+// decoder's limits or larger than its file can code. BellekYetmiyor, logged
+// with the bytes needed and available, before a pixel is made, for a file or
+// image that the memory this process can still take would not hold beside
+// its working copies.
 cv::Mat oku(const std::filesystem::path& yol);
 
 // The working copy and the factor that takes photo points into it.
@@ -65,8 +73,8 @@ namespace goruntu_ic {
 QString qt_yolu(const std::filesystem::path& yol);
 // What oku does with the file's bytes once read, on a machine that can still
 // give `bellek_bayti`: GoruntuHatasi bos, kesik or bozuk, the last also, before
-// a pixel is made, for an image its file cannot hold or the machine cannot
-// take.
+// a pixel is made, for an image its file cannot hold; BellekYetmiyor for one
+// the machine cannot take.
 cv::Mat baytlari_coz(std::string_view veri, std::uint64_t bellek_bayti);
 // OpenCV's limits on the images it decodes: a side, and the pixels of one.
 inline constexpr std::uint64_t EN_COK_KENAR = std::uint64_t{1} << 20;
@@ -78,10 +86,13 @@ struct Baslik {
     // What the decoder holds beside the pixels, such as the coefficients of
     // a JPEG that comes in several scans.
     std::uint64_t cozucu_bayti = 0;
-    // A Huffman-coded JPEG spends at least one bit on every 8x8 block of
-    // every component, so its file holds at most 512 pixels per byte.
-    bool blok_basina_bit = false;
+    // Whether the image is a JPEG, held to JPEG_BAYT_BASINA_PIKSEL.
+    bool jpeg = false;
 };
+// A Huffman-coded JPEG spends at least one bit on every 8x8 block of every
+// component, so its file holds at most 512 pixels per byte; no real photo
+// comes near that with arithmetic coding either.
+inline constexpr std::uint64_t JPEG_BAYT_BASINA_PIKSEL = 512;
 // The header of the formats oku decodes; nothing when it holds no size.
 std::optional<Baslik> baslik_oku(std::string_view veri);
 // Whether the size is within EN_COK_KENAR and EN_COK_PIKSEL.

@@ -35,6 +35,17 @@ std::optional<u8> sonraki_isaret(const u8* p, std::size_t n, std::size_t& i) {
 
 bool cerceve_isareti(u8 m) { return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC; }
 
+// Sizes multiplied past 2^64 stay at the top instead of wrapping to a small
+// number that would pass every limit.
+std::uint64_t carp(std::uint64_t a, std::uint64_t b) {
+    std::uint64_t sonuc = 0;
+    return __builtin_mul_overflow(a, b, &sonuc) ? UINT64_MAX : sonuc;
+}
+std::uint64_t topla(std::uint64_t a, std::uint64_t b) {
+    std::uint64_t sonuc = 0;
+    return __builtin_add_overflow(a, b, &sonuc) ? UINT64_MAX : sonuc;
+}
+
 // From the first frame header and the first scan header, as the decoder
 // takes them. Its coefficients for the whole image are kept when the image
 // comes in several scans: always when progressive, and when the first scan
@@ -67,7 +78,7 @@ std::optional<Baslik> jpeg_basligi(const u8* p, std::size_t n) {
                 bilesenler.push_back({std::max(1u, ornekleme >> 4), std::max(1u, ornekleme & 15)});
             }
             ilerlemeli = *isaret == 0xC2 || *isaret == 0xC6 || *isaret == 0xCA || *isaret == 0xCE;
-            b.blok_basina_bit = *isaret <= 0xC7;  // not arithmetic-coded
+            b.jpeg = true;
             continue;
         }
         if (*isaret != 0xDA) continue;
@@ -105,18 +116,23 @@ std::optional<Baslik> bmp_basligi(const u8* p, std::size_t n) {
 }
 
 std::optional<Baslik> tiff_basligi(const u8* p, std::size_t n) {
-    const auto boyut = [&](unsigned etiket) -> std::uint64_t {
+    // A size counts only as one SHORT or LONG, whose value stands in the
+    // entry as the decoder finds it there too. Any other form is no size:
+    // the decoder would take a LONG8, say, from where the entry points.
+    const auto boyut = [&](unsigned etiket) -> std::optional<std::uint64_t> {
         const auto giris = tiff_girisi(p, n, etiket);
-        if (!giris) return 0;
+        if (!giris) return std::nullopt;
         const u8* g = p + giris->yer;
-        return oku16(g + 2, giris->kucuk_uclu) == 3 ? oku16(g + 8, giris->kucuk_uclu)
-                                                    : oku32(g + 8, giris->kucuk_uclu);
+        const unsigned tur = oku16(g + 2, giris->kucuk_uclu);
+        if ((tur != 3 && tur != 4) || oku32(g + 4, giris->kucuk_uclu) != 1) return std::nullopt;
+        return tur == 3 ? oku16(g + 8, giris->kucuk_uclu) : oku32(g + 8, giris->kucuk_uclu);
     };
-    const std::uint64_t genislik = boyut(256);
-    const std::uint64_t yukseklik = boyut(257);
+    const auto genislik = boyut(256);
+    const auto yukseklik = boyut(257);
+    if (!genislik || !yukseklik) return std::nullopt;
     // The decoder may hold a strip of the whole image in four channels of
     // up to four bytes beside the pixels.
-    return Baslik{genislik, yukseklik, genislik * yukseklik * 16};
+    return Baslik{*genislik, *yukseklik, carp(carp(*genislik, *yukseklik), 16)};
 }
 
 std::optional<Baslik> webp_basligi(const u8* p, std::size_t n) {
@@ -134,7 +150,7 @@ std::optional<Baslik> webp_basligi(const u8* p, std::size_t n) {
     }
     // An image with alpha is decoded to four channels and then converted;
     // the file's bytes are copied first.
-    b.cozucu_bayti = b.genislik * b.yukseklik * 4 + n;
+    b.cozucu_bayti = topla(carp(carp(b.genislik, b.yukseklik), 4), n);
     return b;
 }
 
@@ -236,7 +252,7 @@ std::uint64_t gereken_bellek(const Baslik& b, std::uint64_t dosya_bayti) {
     // The most at once: the pixels and an upright copy of them beside the
     // file's bytes and the decoder's own; or later the pixels beside the
     // screen copy, the save's crop at the photo's scale and a shrunk copy.
-    return 2 * piksel + ekran + std::max(dosya_bayti + b.cozucu_bayti, kucultulmus);
+    return topla(2 * piksel + ekran, std::max(topla(dosya_bayti, b.cozucu_bayti), kucultulmus));
 }
 
 }  // namespace vesikon::goruntu_ic

@@ -4,12 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <limits>
 #include <opencv2/imgcodecs.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "goruntu_deneme.h"
+#include "kabuk/gunluk.h"
+#include "kabuk/yollar.h"
+#include "sistem/bellek.h"
 #include "sistem/goruntu.h"
 #include "testler/cekirdek/sinirli_surec.h"
 
@@ -35,6 +42,45 @@ std::string boyut_ver(std::string jpeg, const char* isaret, unsigned w, unsigned
     EXPECT_NE(sof, std::string::npos);
     jpeg.replace(sof + 5, 4, be16(h) + be16(w));
     return jpeg;
+}
+
+// What reading `veri` came to: the image error's code, "bellek" for a photo
+// the machine cannot take now, "" for an image.
+std::string sonuc(const std::function<void()>& islem) {
+    try {
+        return deneme::hata_kodu(islem);
+    } catch (const BellekYetmiyor&) {
+        return "bellek";
+    }
+}
+
+std::string le16(unsigned v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
+std::string le32(unsigned v) { return le16(v & 0xFFFF) + le16(v >> 16); }
+
+// A big-endian TIFF whose first IFD holds these 12-byte entries and nothing
+// after them.
+std::string tiff(const std::vector<std::string>& girisler) {
+    std::string v = std::string("MM\0*", 4) + be32(8) + be16(unsigned(girisler.size()));
+    for (const auto& g : girisler) v += g;
+    return v;
+}
+std::string tiff_girisi(unsigned etiket, unsigned tur, unsigned adet, unsigned deger) {
+    return be16(etiket) + be16(tur) + be32(adet) + (tur == 3 ? be16(deger) + be16(0) : be32(deger));
+}
+
+// A WebP file of `boy` bytes whose first chunk `tur` states 300 x 200.
+std::string webp(const char* tur, std::size_t boy) {
+    std::string govde;
+    if (std::string_view(tur) == "VP8 ")
+        govde = std::string("\x30\x01\x00\x9D\x01\x2A", 6) + le16(300) + le16(200);
+    else if (std::string_view(tur) == "VP8L")
+        govde = "\x2F" + le32((300 - 1) | (200 - 1) << 14);
+    else
+        govde = std::string(4, '\0') + le32(300 - 1).substr(0, 3) + le32(200 - 1).substr(0, 3);
+    std::string v =
+        "RIFF" + le32(unsigned(boy - 8)) + "WEBP" + tur + le32(unsigned(boy - 20)) + govde;
+    v.resize(boy, '\0');
+    return v;
 }
 
 std::uint32_t crc32(std::string_view v) {
@@ -81,7 +127,9 @@ std::string sifir_png(unsigned w, unsigned h) {
 // A few hundred bytes claiming 32768 x 32768 pixels, and a megabyte of zeros
 // that inflates to them: each would take gigabytes and half a minute. On a
 // machine that has only 100 MB left they are refused within a second without
-// ever reaching it.
+// ever reaching it (beside the room the program keeps for itself): the JPEG
+// as damaged, since no such file holds so many pixels, the PNG, which can,
+// as too large for the machine.
 TEST(Oku, DevBoyutIddiaEdenKucukDosyaHizlaReddedilir) {
     const fs::path k = deneme::klasor();
     const std::string jpeg =
@@ -90,16 +138,17 @@ TEST(Oku, DevBoyutIddiaEdenKucukDosyaHizlaReddedilir) {
     ASSERT_LT(png.size(), 1 * MB);
     deneme::yaz(k / "bomba.jpg", jpeg);
     deneme::yaz(k / "bomba.png", png);
-    for (const char* ad : {"bomba.jpg", "bomba.png"}) {
+    for (const auto& [ad, beklenen] : {std::pair{"bomba.jpg", "bozuk"}, {"bomba.png", "bellek"}}) {
         SCOPED_TRACE(ad);
-        const int sonuc = deneme::sinirli_cocukta(
-            [&] { return deneme::hata_kodu([&] { oku(k / ad); }) == "bozuk" ? 0 : 1; }, 1,
-            100 * MB);
-        EXPECT_EQ(sonuc, 0);
+        const int kod =
+            deneme::sinirli_cocukta([&] { return sonuc([&] { oku(k / ad); }) == beklenen ? 0 : 1; },
+                                    1, program_payi() + 100 * MB);
+        EXPECT_EQ(kod, 0);
     }
 }
 
-// What each file can hold and each stated machine can take.
+// What each file can hold and each stated machine can take: more pixels than
+// the file can code is damage, more memory than the machine has now is not.
 TEST(Oku, BoyutDosyaVeBellekleTartilir) {
     const cv::Mat foto = oku(deneme::ornek("two_people.jpg"));  // 1126 x 661
     const std::string duz = kodla(foto);
@@ -110,38 +159,142 @@ TEST(Oku, BoyutDosyaVeBellekleTartilir) {
     const std::string duz_renk =
         kodla(cv::Mat(4096, 4096, CV_8U, cv::Scalar(90)),
               {cv::IMWRITE_JPEG_PROGRESSIVE, 1, cv::IMWRITE_JPEG_OPTIMIZE, 1});
+    const std::string aritmetik = deneme::libjpeg_ile(8, 8, JCS_GRAYSCALE, {90}, true);
+    const std::string aritmetik_ilerlemeli =
+        deneme::libjpeg_ile(8, 8, JCS_GRAYSCALE, {90}, true, true);
     struct Satir {
         const char* ad;
         std::string veri;
         std::uint64_t bellek;
-        bool acilir;
+        const char* beklenen;
     };
     const Satir satirlar[] = {
         // About 6.6 MB: the pixels twice, the screen copy, the file.
-        {"foto, 8 MB", duz, 8 * MB, true},
-        {"foto, 4 MB", duz, 4 * MB, false},
+        {"foto, 8 MB", duz, 8 * MB, ""},
+        {"foto, 4 MB", duz, 4 * MB, "bellek"},
         // A progressive JPEG's decoder keeps every coefficient as well.
-        {"ilerlemeli foto, 8 MB", ilerlemeli, 8 * MB, false},
-        {"ilerlemeli foto, 16 MB", ilerlemeli, 16 * MB, true},
-        {"tek renk, en az bit", duz_renk, SINIRSIZ, true},
-        // A Huffman-coded JPEG holds at most 512 pixels per byte, whatever
-        // the machine; an arithmetic-coded one may hold more.
-        {"huffman, 4096 kare", boyut_ver(gri, "\xFF\xC0", 4096, 4096), SINIRSIZ, false},
-        {"aritmetik, 4096 kare",
-         boyut_ver(deneme::libjpeg_ile(8, 8, JCS_GRAYSCALE, {90}, true), "\xFF\xC9", 4096, 4096),
-         SINIRSIZ, true},
-        {"aritmetik, 32768 kare",
-         boyut_ver(deneme::libjpeg_ile(8, 8, JCS_GRAYSCALE, {90}, true), "\xFF\xC9", 32768, 32768),
-         4096 * MB, false},
-        {"sifir png, 32768 kare", sifir_png(32768, 32768), 4096 * MB, false},
-        {"sifir png, 2048 kare", sifir_png(2048, 2048), 64 * MB, true},
+        {"ilerlemeli foto, 8 MB", ilerlemeli, 8 * MB, "bellek"},
+        {"ilerlemeli foto, 16 MB", ilerlemeli, 16 * MB, ""},
+        {"tek renk, en az bit", duz_renk, SINIRSIZ, ""},
+        // At most 512 pixels per byte, whatever the machine and the coding.
+        {"huffman, 4096 kare", boyut_ver(gri, "\xFF\xC0", 4096, 4096), SINIRSIZ, "bozuk"},
+        {"aritmetik, 4096 kare", boyut_ver(aritmetik, "\xFF\xC9", 4096, 4096), SINIRSIZ, "bozuk"},
+        {"aritmetik ilerlemeli, 4096 kare", boyut_ver(aritmetik_ilerlemeli, "\xFF\xCA", 4096, 4096),
+         SINIRSIZ, "bozuk"},
+        {"aritmetik, 32768 kare", boyut_ver(aritmetik, "\xFF\xC9", 32768, 32768), 4096 * MB,
+         "bozuk"},
+        {"aritmetik, 8 kare", aritmetik, SINIRSIZ, ""},
+        {"sifir png, 32768 kare", sifir_png(32768, 32768), 4096 * MB, "bellek"},
+        {"sifir png, 2048 kare", sifir_png(2048, 2048), 64 * MB, ""},
     };
     for (const auto& s : satirlar) {
         SCOPED_TRACE(s.ad);
-        const std::string kod =
-            deneme::hata_kodu([&] { goruntu_ic::baytlari_coz(s.veri, s.bellek); });
-        EXPECT_EQ(kod, s.acilir ? "" : "bozuk");
+        EXPECT_EQ(sonuc([&] { goruntu_ic::baytlari_coz(s.veri, s.bellek); }), s.beklenen);
     }
+}
+
+// A photo the machine cannot take now says so in the log, with the bytes it
+// needs and those there are; no file name.
+TEST(Oku, BellekYetmeyenFotografGunlugeYazilir) {
+    if (!std::getenv("LOCALAPPDATA")) setenv("LOCALAPPDATA", deneme::klasor().c_str(), 1);
+    gunluk::kur();
+    const std::string duz = kodla(oku(deneme::ornek("two_people.jpg")));
+    const auto gereken = goruntu_ic::gereken_bellek(*goruntu_ic::baslik_oku(duz), duz.size());
+    EXPECT_EQ(sonuc([&] { goruntu_ic::baytlari_coz(duz, 4 * MB); }), "bellek");
+    std::ifstream akis(yollar::gunluk_dizini() / "vesikon.log");
+    std::string son;
+    for (std::string satir; std::getline(akis, satir);) son = satir;
+    if (son.ends_with('\r')) son.pop_back();
+    EXPECT_TRUE(son.ends_with("WARNING  vesikon.sistem.goruntu: bellek yetmiyor: gerekli=" +
+                              std::to_string(gereken) + " kullanilabilir=4194304"))
+        << son;
+}
+
+// The header readers take the size the decoder will use, or none: a header
+// that could state it so that the decoder reads it otherwise is refused.
+// Each format also at the least length that holds its size, and one byte
+// less.
+TEST(BaslikOku, CozucununOkuyacagiBoyut) {
+    using Boyut = std::optional<std::pair<std::uint64_t, std::uint64_t>>;
+    const std::string gri = kodla(cv::Mat(8, 8, CV_8U, cv::Scalar(90)));
+    const std::size_t sof = gri.find("\xFF\xC0");
+    const std::string sof_parcasi =
+        gri.substr(sof, 2 + (std::uint8_t(gri[sof + 2]) << 8 | std::uint8_t(gri[sof + 3])));
+    std::string iki_sof = gri;
+    iki_sof.insert(sof, boyut_ver(sof_parcasi, "\xFF\xC0", 4096, 4096));
+
+    const std::string genislik = tiff_girisi(256, 3, 1, 300);
+    const std::string yukseklik = tiff_girisi(257, 4, 1, 200);
+    const std::string bmp = "BM" + std::string(12, '\0') + le32(40) + le32(300) +
+                            le32(static_cast<unsigned>(-200));  // rows top down
+    const std::string os2_bmp =
+        "BM" + std::string(12, '\0') + le32(12) + le16(300) + le16(200) + std::string(4, '\0');
+    struct Satir {
+        const char* ad;
+        std::string veri;
+        Boyut beklenen;
+    };
+    const Boyut boyut{{300, 200}};
+    const Satir satirlar[] = {
+        // The decoder refuses a second frame header.
+        {"jpeg, ikinci cerceve basligi", iki_sof, std::nullopt},
+        {"tiff, en kisa", tiff({genislik, yukseklik}), boyut},
+        {"tiff, bir bayt kisa", tiff({genislik, yukseklik}).substr(0, 33), std::nullopt},
+        // The decoder takes a LONG8 from where its entry points: 20000.
+        {"tiff, LONG8 genislik",
+         tiff({tiff_girisi(256, 16, 1, 34), yukseklik}) + be32(0) + be32(20000), std::nullopt},
+        {"tiff, iki degerli genislik", tiff({tiff_girisi(256, 3, 2, 300), yukseklik}),
+         std::nullopt},
+        // The decoder keeps the first of two entries, as the reader does.
+        {"tiff, genislik iki kez", tiff({genislik, tiff_girisi(256, 4, 1, 20000), yukseklik}),
+         boyut},
+        {"bmp, en kisa", bmp, boyut},
+        {"bmp, bir bayt kisa", bmp.substr(0, 25), std::nullopt},
+        {"bmp, os/2 basligi", os2_bmp, boyut},
+        {"webp VP8, en kisa", webp("VP8 ", 31), boyut},
+        {"webp VP8, bir bayt kisa", webp("VP8 ", 30), std::nullopt},
+        {"webp VP8L, en kisa", webp("VP8L", 31), boyut},
+        {"webp VP8L, bir bayt kisa", webp("VP8L", 30), std::nullopt},
+        {"webp VP8X, en kisa", webp("VP8X", 31), boyut},
+        {"webp VP8X, bir bayt kisa", webp("VP8X", 30), std::nullopt},
+    };
+    for (const auto& s : satirlar) {
+        SCOPED_TRACE(s.ad);
+        const auto b = goruntu_ic::baslik_oku(s.veri);
+        const Boyut okunan = b ? Boyut(std::pair{b->genislik, b->yukseklik}) : std::nullopt;
+        EXPECT_EQ(okunan, s.beklenen);
+    }
+
+    // Sizes whose product passes 2^64 stay at the top rather than wrap to a
+    // small number.
+    const auto dev = goruntu_ic::baslik_oku(
+        tiff({tiff_girisi(256, 4, 1, 1u << 31), tiff_girisi(257, 4, 1, 1u << 29)}));
+    ASSERT_TRUE(dev);
+    EXPECT_EQ(dev->cozucu_bayti, SINIRSIZ);
+}
+
+// The TIFF whose LONG8 sizes the decoder reads as 20000 x 20000 is refused
+// as damaged before a pixel is made, on a machine that could not hold them.
+TEST(Oku, BaskaTurluOkunanBaslikBozuk) {
+    std::string veri =
+        tiff({tiff_girisi(256, 16, 1, 0), tiff_girisi(257, 16, 1, 0), tiff_girisi(258, 3, 1, 8),
+              tiff_girisi(259, 3, 1, 1), tiff_girisi(262, 3, 1, 1), tiff_girisi(273, 4, 1, 0),
+              tiff_girisi(277, 3, 1, 1), tiff_girisi(278, 4, 1, 20000),
+              tiff_girisi(279, 4, 1, 64)}) +
+        be32(0);
+    // Where the value of the IFD's entry `i` stands.
+    const auto deger_yeri = [](std::size_t i) { return 10 + 12 * i + 8; };
+    const auto sonu = [&] { return be32(static_cast<unsigned>(veri.size())); };
+    veri.replace(deger_yeri(0), 4, sonu());
+    veri += be32(0) + be32(20000);
+    veri.replace(deger_yeri(1), 4, sonu());
+    veri += be32(0) + be32(20000);
+    veri.replace(deger_yeri(5), 4, sonu());  // the pixels
+    veri += std::string(64, '\x80');
+    const int kod = deneme::sinirli_cocukta(
+        [&] { return sonuc([&] { goruntu_ic::baytlari_coz(veri, SINIRSIZ); }) == "bozuk" ? 0 : 1; },
+        10, 200 * MB);
+    EXPECT_EQ(kod, 0);
 }
 
 }  // namespace

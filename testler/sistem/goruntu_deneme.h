@@ -94,9 +94,11 @@ inline fs::path yol_bicimleri() {
 }
 
 // A JPEG of one colour written with libjpeg itself, for what OpenCV's writer
-// does not make: four components, arithmetic coding.
+// does not make: four components, arithmetic coding, progressive and
+// arithmetic-coded at once.
 inline std::string libjpeg_ile(int w, int h, J_COLOR_SPACE renk,
-                               const std::vector<unsigned char>& deger, bool aritmetik = false) {
+                               const std::vector<unsigned char>& deger, bool aritmetik = false,
+                               bool ilerlemeli = false) {
     jpeg_compress_struct c{};
     jpeg_error_mgr hata{};
     c.err = jpeg_std_error(&hata);
@@ -111,6 +113,7 @@ inline std::string libjpeg_ile(int w, int h, J_COLOR_SPACE renk,
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, 95, TRUE);
     c.arith_code = aritmetik ? TRUE : FALSE;
+    if (ilerlemeli) jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
     std::vector<unsigned char> satir(static_cast<std::size_t>(w) * deger.size());
     for (std::size_t i = 0; i < satir.size(); ++i) satir[i] = deger[i % deger.size()];
