@@ -65,7 +65,15 @@ public:
         kilit_yolu += KILIT_EKI;
         // Without it the lines are still written; only the rotation of two
         // processes at once is then unguarded.
-        _ortak_kilit = ::open(kilit_yolu.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        _ortak_kilit = ::open(kilit_yolu.c_str(),
+                              O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+        // One another user placed there, they could hold for ever.
+        struct stat durum {};
+        if (_ortak_kilit >= 0 && (::fstat(_ortak_kilit, &durum) != 0 || !S_ISREG(durum.st_mode) ||
+                                  !veri_klasoru::guvenilir_sahip(durum.st_uid))) {
+            ::close(_ortak_kilit);
+            _ortak_kilit = -1;
+        }
     }
 
     // Never fails towards the caller: a line that cannot be written is lost.

@@ -345,8 +345,9 @@ TEST(Baslatma, KullanicininKendiBaglariIzlenir) {
 // The user's primary group shared with another user, as Debian's "users"
 // can be: a data folder that group may write to is narrowed to the user
 // alone, and what the other member put there is not used. Their held lock
-// ends the start with the reason, never as a second start; their settings
-// are not read, and are kept aside at the first write.
+// ends the start with the reason, never as a second start; their held lock
+// of the log's rotation is passed by; their settings are not read, and are
+// kept aside at the first write.
 TEST(Baslatma, OrtakGrubunKlasoruKullaniciyaDaraltilir) {
     const passwd* uye = ::getpwnam("nobody");
     if (::geteuid() != 0 || !uye) GTEST_SKIP() << "needs root and the user nobody";
@@ -397,6 +398,25 @@ TEST(Baslatma, OrtakGrubunKlasoruKullaniciyaDaraltilir) {
                                 {"ERROR", "vesikon", "kilit alinamadi: sahibi baska kullanici"}}));
         EXPECT_EQ(izin(yerel / "Vesikon"), 0700);
         EXPECT_EQ(izin(yerel / "Vesikon" / "log"), 0700);
+    }
+    {
+        // Held for ever, it would stop every line of the log.
+        SCOPED_TRACE("gunluk kilidi");
+        const fs::path yerel = hazirla("ortak_grup_gunluk_kilidi");
+        const fs::path kilit = yerel / "Vesikon" / "log" / "vesikon.log.kilit";
+        baskasinin(kilit, "");
+        const int fd = ::open(kilit.c_str(), O_RDWR);
+        ASSERT_GE(fd, 0);
+        const deneme::Sonunda kapat{[fd] { ::close(fd); }};
+        ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+
+        auto surec = deneme::baslat(yerel, {"--program"},
+                                    QCoreApplication::applicationFilePath().toStdString(),
+                                    QProcess::ForwardedErrorChannel, kimlik);
+        const auto bitis = deneme::bekle(*surec);
+        ASSERT_TRUE(bitis.bitti);
+        EXPECT_EQ(bitis.kod, 0);
+        EXPECT_EQ(deneme::sayi(deneme::gunluk(yerel), "kapaniyor (kod=0)"), 1);
     }
     {
         SCOPED_TRACE("ayarlar");
