@@ -210,7 +210,9 @@ TEST(VeriKlasoru, HazirlaYalnizKullanicininKlasorunuKabulEder) {
     const Durum durumlar[] = {
         {"yok", [](const fs::path&) { return true; }, Erisim::yazilamaz, std::nullopt},
         {"okunur", kip(0755), Erisim::yazilamaz, std::nullopt},
-        {"kendi_grubu_yazar", grup(::getegid()), Erisim::yazilamaz, std::nullopt},
+        // Left as it is when nobody else is in the user's group.
+        {"kendi_grubu_yazar", grup(::getegid()), Erisim::yazilamaz, std::nullopt, "",
+         veri_klasoru::grup_yalniz_kullanicinin(::getegid()) ? -1 : 0700},
         {"ortak_grup_yazar", [&](const fs::path& y) { return hic_kimse && grup(ortak_grup)(y); },
          Erisim::yazilamaz, std::nullopt, "", 0700},
         {"herkes_yazar", kip(0777), Erisim::yazilamaz, Sorun::baskalarina_acik},
