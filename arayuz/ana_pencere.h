@@ -53,6 +53,7 @@ class DenetimAlani;
 class HazirlamaIsi;
 class IlerlemePenceresi;
 class Tuval;
+class YazmaIsi;
 
 // Side in logical pixels of the square the check preview fits into.
 inline constexpr int _ONIZLEME_KUTUSU = 96;
@@ -75,11 +76,19 @@ public:
     // pages and menus and puts back the stored geometry. Not shown here.
     explicit AnaPencere(const std::filesystem::path& olcu_dosyasi = vesikon::olcu_dosyasi());
     // Waits for an opener still running (a window closed by the user has
-    // already handed its workers over).
+    // already handed its workers over) and for the writer's last file
+    // (yazilan_dosyayi_bekle).
     ~AnaPencere() override;
 
     // Restores a minimised or maximised window, raises and activates it.
     void one_getir();
+
+    // Closes the window as its close button does, with another exit reason.
+    void kapat(std::string_view sebep);
+    // After the close: waits for the file the batch writer was on when the
+    // close's wait ran out, and for its count line. At most that one file,
+    // as the writer was then asked to stop after it.
+    void yazilan_dosyayi_bekle();
 
 public slots:
     // For the single-instance server's newConnection: takes the pending
@@ -149,6 +158,10 @@ public:
     QPointer<IlerlemePenceresi> _ilerleme;
     // Set when the window closes: a worker's late report changes nothing.
     bool _kapandi = false;
+    // The exit line's reason for the next close.
+    std::string _cikis_sebebi = "pencere_menusu";
+    // The writer left writing its last file by the close.
+    QPointer<YazmaIsi> _kalan_yazan;
 
     // Widgets other parts of the window update.
     QStackedWidget* _sayfalar;

@@ -42,6 +42,19 @@ AnaPencere::~AnaPencere() {
         disconnect(is, nullptr, this, nullptr);
         is->wait();
     }
+    yazilan_dosyayi_bekle();
+}
+
+void AnaPencere::kapat(std::string_view sebep) {
+    _cikis_sebebi = sebep;
+    close();
+}
+
+void AnaPencere::yazilan_dosyayi_bekle() {
+    // No time limit: the writer was asked at the close to stop after the file
+    // it was on, so this lasts one file at most, and a process that ended
+    // sooner would leave that file cut.
+    if (_kalan_yazan) _kalan_yazan->wait();
 }
 
 void AnaPencere::_geometri_yukle() {
@@ -101,14 +114,18 @@ void AnaPencere::closeEvent(QCloseEvent* olay) {
         if (auto* hazirlayan = qobject_cast<HazirlamaIsi*>(_toplu_is)) hazirlayan->iptal();
         // Each worker gets a bounded wait and is then left to finish on its
         // own (the opener and the preparer holding the detector themselves),
-        // so a stalled folder cannot freeze the close. A writer still busy
-        // then stops after the file it is on, so no file is cut.
+        // so a stalled folder cannot hold the window open. A writer still
+        // busy then stops after the file it is on, and the end of the run
+        // waits for that file (yazilan_dosyayi_bekle), so none is cut.
         const auto birak = [this](QThread* is) {
             if (!is) return;
             const bool bitti = is->wait(_KAPANIS_BEKLEME_MS);
             disconnect(is, nullptr, this, nullptr);
             if (!bitti) {
-                if (auto* yazan = qobject_cast<YazmaIsi*>(is)) yazan->durdur();
+                if (auto* yazan = qobject_cast<YazmaIsi*>(is)) {
+                    yazan->durdur();
+                    _kalan_yazan = yazan;
+                }
                 is->setParent(nullptr);
                 connect(is, &QThread::finished, is, &QObject::deleteLater);
             }
@@ -122,7 +139,7 @@ void AnaPencere::closeEvent(QCloseEvent* olay) {
             ayarlar::ata("pencere", Json::array({g.x(), g.y(), g.width(), g.height()}));
         }
         ayarlar::kaydet();
-        gunluk::cikis("pencere_menusu");
+        gunluk::cikis(_cikis_sebebi);
     })();
     QMainWindow::closeEvent(olay);
 }

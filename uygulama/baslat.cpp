@@ -24,6 +24,7 @@
 #include "kabuk/yollar.h"
 #include "sistem/bellek.h"
 #include "uygulama/oz_denetim.h"
+#include "uygulama/sinyaller.h"
 #include "uygulama/tek_ornek.h"
 
 namespace vesikon {
@@ -118,6 +119,7 @@ int calis(int argc, char** argv, const gunluk::Kaydedici& log) {
 
     AnaPencere pencere;
     pencere.show();
+    const sinyaller::KapanisBaglantisi sinyal_kapanisi(pencere);
     // Only now: a request can never arrive before there is a window to bring forward.
     if (QLocalServer* kanal = tek_ornek::kanal_ac(kanal_adi, &uygulama, log))
         QObject::connect(kanal, &QLocalServer::newConnection, &pencere,
@@ -125,6 +127,7 @@ int calis(int argc, char** argv, const gunluk::Kaydedici& log) {
 
     log.info("hazir surum=%s dil=%s", SURUM, dil_kodu);
     const int cikis_kodu = uygulama.exec();
+    pencere.yazilan_dosyayi_bekle();
     log.info("kapaniyor (kod=%d)", cikis_kodu);
     return cikis_kodu;
 }

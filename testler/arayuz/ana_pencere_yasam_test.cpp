@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <future>
 #include <map>
 #include <thread>
@@ -240,43 +241,52 @@ TEST_F(AnaPencereTesti, KapanisCalisanIsciyiBekler) {
     EXPECT_TRUE(p->_sepet.empty());
 }
 
-// A writer whose files take `sure` each; the one at `takilan` (0-based)
-// instead waits until `birak` is set.
-class YavasYazici : public YazmaIsi {
+// A writer that writes its files straight, without fsync: what the close
+// does is a matter of order, not of disks. The file at a place with a gate
+// waits for it to open (at most a minute, so a failing test ends).
+class KapiliYazici : public YazmaIsi {
 public:
-    YavasYazici(std::vector<Is> isler, fs::path klasor, QObject* ust,
-                std::chrono::milliseconds sure, int takilan, std::shared_future<void> birak)
-        : YazmaIsi(std::move(isler), std::move(klasor), ust),
-          _sure(sure),
-          _takilan(takilan),
-          _birak(std::move(birak)) {}
+    KapiliYazici(std::vector<Is> isler, fs::path klasor, QObject* ust,
+                 std::map<int, std::shared_future<void>> kapilar)
+        : YazmaIsi(std::move(isler), std::move(klasor), ust), _kapilar(std::move(kapilar)) {}
 
     std::atomic<int> baslayan{0};
 
 protected:
     void dosya_yaz(std::string_view veri, const fs::path& klasor, const fs::path& taban) override {
         using namespace std::chrono_literals;
-        if (baslayan++ == _takilan)
-            _birak.wait_for(20s);
-        else
-            std::this_thread::sleep_for(_sure);
-        YazmaIsi::dosya_yaz(veri, klasor, taban);
+        const auto kapi = _kapilar.find(baslayan++);
+        if (kapi != _kapilar.end()) kapi->second.wait_for(60s);
+        std::ofstream(klasor / (taban.string() + ".jpg"), std::ios::binary) << veri;
     }
 
 private:
-    const std::chrono::milliseconds _sure;
-    const int _takilan;
-    const std::shared_future<void> _birak;
+    const std::map<int, std::shared_future<void>> _kapilar;
 };
 
-// Closing while the writer runs: it keeps writing through the close's wait.
-// Files that fit in the wait are all written before the close ends; past the
-// wait the close goes on, and the writer stops after the file it is on,
-// which it still finishes whole, also when that file stalls. The files never
-// begun are counted in the log.
+// Opens its gate when the window it watches is asked to close.
+class KapanisGozcusu : public QObject {
+public:
+    std::promise<void> kapi;
+
+    bool eventFilter(QObject*, QEvent* olay) override {
+        if (olay->type() == QEvent::Close && !_acildi) {
+            _acildi = true;
+            kapi.set_value();
+        }
+        return false;
+    }
+
+private:
+    bool _acildi = false;
+};
+
+// Closing while the writer runs: it keeps writing through the close's wait,
+// from the file it was on when the close came. Files that fit in the wait
+// are all written before the close ends; past the wait the close goes on,
+// the writer stops after the file it is on, and the end of the run waits for
+// that file and the count line. The files never begun are counted in the log.
 TEST_F(AnaPencereTesti, KapanisYaziciyaBeklemeSuresiKadarYazdirir) {
-    using namespace std::chrono_literals;
-    using Saat = std::chrono::steady_clock;
     const std::string veri(64 * 1024, 'x');
     const auto icerik = [](const fs::path& k) {
         std::map<std::string, std::string> m;
@@ -284,69 +294,62 @@ TEST_F(AnaPencereTesti, KapanisYaziciyaBeklemeSuresiKadarYazdirir) {
             m[g.path().filename().string()] = test::dosya_baytlari(g.path());
         return m;
     };
+    constexpr int ADET = 20;
     const struct {
         const char* ad;
-        int adet;
-        int takilan;  // the file that stalls, or -1
-        bool hepsi;   // every file written before the close ends
+        int takilan;  // the file held until after the close, or -1
     } durumlar[] = {
-        {"twenty files of 50 ms", 20, -1, true},
-        {"two hundred files of 50 ms", 200, -1, false},
-        {"the second file stalls", 20, 1, false},
+        {"the writer ends within the wait", -1},
+        {"the wait runs out on the fifth file", 4},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
         auto p = pencere_yap();
-        const fs::path cikti = klasor / std::to_string(d.adet + d.takilan);
+        p->show();
+        const fs::path cikti = klasor / ("takilan" + std::to_string(d.takilan));
         fs::create_directories(cikti);
         std::vector<YazmaIsi::Is> isler;
-        for (int i = 0; i < d.adet; ++i) isler.emplace_back(veri, "foto" + std::to_string(i));
+        for (int i = 0; i < ADET; ++i) isler.emplace_back(veri, "foto" + std::to_string(i));
+        // The second file waits for the close, so the close comes during it.
+        KapanisGozcusu gozcu;
+        p->installEventFilter(&gozcu);
+        std::map<int, std::shared_future<void>> kapilar{{1, gozcu.kapi.get_future().share()}};
         std::promise<void> birak;
-        auto* yazan = new YavasYazici(std::move(isler), cikti, p.get(), 50ms, d.takilan,
-                                      birak.get_future().share());
-        QPointer<YazmaIsi> izle(yazan);
+        if (d.takilan >= 0) kapilar.emplace(d.takilan, birak.get_future().share());
+        auto* yazan = new KapiliYazici(std::move(isler), cikti, p.get(), std::move(kapilar));
         p->_toplu_is = yazan;
         yazan->start();
-        // Closed while the second file is being written.
         ASSERT_TRUE(bekle([&] { return yazan->baslayan.load() >= 2; }));
         const auto once = satir_sayisi();
-        const auto bas = Saat::now();
         p->close();
-        const auto kapanis = Saat::now() - bas;
-        const std::size_t kapanista = icerik(cikti).size();
+        p->removeEventFilter(&gozcu);
         EXPECT_FALSE(p->_toplu_is);
-        if (d.hepsi) {
-            EXPECT_EQ(kapanista, static_cast<std::size_t>(d.adet));
+        const std::size_t kapanista = icerik(cikti).size();
+        int yazilan = ADET;
+        if (d.takilan < 0) {
+            EXPECT_EQ(kapanista, static_cast<std::size_t>(ADET));
             EXPECT_TRUE(yazan->isFinished());
         } else {
-            // The close waited its full time, no longer than that by much.
-            EXPECT_GE(kapanis, 4900ms);
-            EXPECT_LT(kapanis, 10s);
-            if (d.takilan < 0)
-                EXPECT_GE(kapanista, 20u) << "the writer did not go on during the wait";
-            else
-                EXPECT_EQ(kapanista, 1u);
-            birak.set_value();
-            ASSERT_TRUE(bekle([&] { return izle.isNull(); }, 10000));
+            // Written on during the wait, up to the held file.
+            EXPECT_EQ(kapanista, static_cast<std::size_t>(d.takilan));
+            EXPECT_FALSE(yazan->isFinished());
+            // Let go whenever: the end of the run waits for that file.
+            std::thread birakan([&] { birak.set_value(); });
+            p->yazilan_dosyayi_bekle();
+            birakan.join();
+            EXPECT_TRUE(yazan->isFinished());
+            yazilan = d.takilan + 1;
         }
         const auto dosyalar = icerik(cikti);
-        const int yazilan = static_cast<int>(dosyalar.size());
-        // After the wait only the file in progress was finished.
-        EXPECT_LE(dosyalar.size(), kapanista + 1);
+        EXPECT_EQ(dosyalar.size(), static_cast<std::size_t>(yazilan));
         for (const auto& [ad, bayt] : dosyalar) EXPECT_EQ(bayt, veri) << ad;
         const auto satirlar = yeni_satirlar(once);
-        if (d.hepsi) {
-            for (const auto& satir : satirlar)
-                EXPECT_EQ(satir.find("toplu yazma durdu"), std::string::npos) << satir;
-        } else {
-            EXPECT_LT(yazilan, d.adet);
-            EXPECT_EQ(sayim(satirlar, "WARNING  vesikon.arayuz.toplu: toplu yazma durdu: " +
-                                          std::to_string(d.adet - yazilan) + " dosya yazilmadi"),
-                      1);
-        }
+        EXPECT_EQ(sayim(satirlar, "WARNING  vesikon.arayuz.toplu: toplu yazma durdu: " +
+                                      std::to_string(ADET - yazilan) + " dosya yazilmadi"),
+                  yazilan < ADET ? 1 : 0);
         EXPECT_EQ(sayim(satirlar,
                         "INFO     vesikon.arayuz.toplu: toplu yazma: " + std::to_string(yazilan) +
-                            " / " + std::to_string(d.adet) + " dosya"),
+                            " / " + std::to_string(ADET) + " dosya"),
                   1);
     }
 }

@@ -1,0 +1,34 @@
+// The signals that ask a program to end (SIGTERM from a kill or a logout,
+// SIGINT, SIGHUP from a closed terminal) close the main window as its close
+// button does, with "sinyal" as the exit reason, so the close's bounded waits
+// see the files in progress through. Once the close has begun, further
+// signals change nothing: the run ends when those waits are over.
+#pragma once
+
+#include <memory>
+
+namespace vesikon {
+
+class AnaPencere;
+
+namespace sinyaller {
+
+// Catches the three signals while it lives, on the GUI thread's event loop
+// (a handler may only note that a signal came); a signal that was ignored
+// when the program started (nohup) stays ignored. Made once the main window
+// is shown.
+class KapanisBaglantisi {
+public:
+    explicit KapanisBaglantisi(AnaPencere& pencere);
+    // Puts the signals' former handling back.
+    ~KapanisBaglantisi();
+    KapanisBaglantisi(const KapanisBaglantisi&) = delete;
+    KapanisBaglantisi& operator=(const KapanisBaglantisi&) = delete;
+
+private:
+    struct Ic;
+    std::unique_ptr<Ic> _ic;
+};
+
+}  // namespace sinyaller
+}  // namespace vesikon
