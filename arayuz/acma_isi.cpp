@@ -69,4 +69,12 @@ void AcmaIsi::run() {
     }
 }
 
+void is_baslat(QThread& is, std::function<void()> baslamadi) {
+    is.start();
+    // A thread that ran and ended already counts as started.
+    if (is.isRunning() || is.isFinished()) return;
+    gunluk_().error("is parcacigi baslatilamadi");
+    QMetaObject::invokeMethod(&is, std::move(baslamadi), Qt::QueuedConnection);
+}
+
 }  // namespace vesikon

@@ -74,6 +74,13 @@ private:
     const AlgilayiciAl _algilayici_al;
 };
 
+// Starts a worker's thread. When the system makes none (its memory or
+// address space spent), no report of the worker will ever come: one error
+// line is logged and `baslamadi` runs from the event loop instead, where the
+// worker's reports would have arrived, to report the failure as the worker's
+// own unexpected error.
+void is_baslat(QThread& is, std::function<void()> baslamadi);
+
 }  // namespace vesikon
 
 Q_DECLARE_METATYPE(vesikon::AcmaSonucu)

@@ -90,7 +90,10 @@ void AnaPencere::_ac(const fs::path& yol) {
     connect(is, &AcmaIsi::sorun, this,
             gunluk::korumali([this](const QString& kod) { _acilamadi(kod); }));
     connect(is, &QThread::finished, this, gunluk::korumali([this] { _is_bitti(); }));
-    is->start();
+    is_baslat(*is, gunluk::korumali([this] {
+        _acilamadi(QStringLiteral("beklenmeyen"));
+        _is_bitti();
+    }));
 }
 
 void AnaPencere::_acildi(const AcmaSonucu& sonuc) {

@@ -143,7 +143,13 @@ void AnaPencere::hepsini_kaydet() {
                 _toplu_hazir(hazirlar ? std::move(*hazirlar) : std::vector<Hazir>());
             }));
     ilerleme->open();
-    is->start();
+    is_baslat(*is, gunluk::korumali([this] {
+        // Every photo then fails as in a preparer that cannot go on.
+        std::vector<Hazir> hazirlar;
+        for (const KuyrukOgesi& oge : _kuyruk)
+            hazirlar.push_back(Hazir{oge.yol, {}, {}, false, "beklenmeyen"});
+        _toplu_hazir(std::move(hazirlar));
+    }));
 }
 
 QThread* AnaPencere::_toplu_isi_bitir() {
@@ -184,7 +190,12 @@ void AnaPencere::_toplu_hazir(std::vector<Hazir> hazirlar) {
     connect(yazan, &YazmaIsi::bitti, this, gunluk::korumali([this](int yazilan, int yazilamayan) {
                 _toplu_yazildi(yazilan, yazilamayan);
             }));
-    yazan->start();
+    is_baslat(*yazan, gunluk::korumali([this] {
+        if (_kapandi) return;
+        // Nothing was written, through no fault of the folder or the disk.
+        _toplu_yazildi(0, 0);
+        ic::uyari_goster(this, D("goruntu.hata.beklenmeyen"));
+    }));
 }
 
 std::vector<int> AnaPencere::_toplu_sor(const std::vector<Hazir>& hazirlar, const Olcu& olcu) {

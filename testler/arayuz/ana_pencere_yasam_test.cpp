@@ -1,9 +1,11 @@
 // The main window's menus and openers, its stored geometry, bringing it to
 // the front for a second start, and closing with workers running.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QLocalServer>
@@ -19,13 +21,16 @@
 #include <future>
 #include <map>
 #include <thread>
+#include <utility>
 
 #include "arayuz/ana_pencere.h"
 #include "arayuz/ayarlar_penceresi.h"
 #include "arayuz/hakkinda.h"
 #include "arayuz/toplu_isler.h"
+#include "arayuz/toplu_pencereler.h"
 #include "arayuz/yardim.h"
 #include "kabuk/baglantilar.h"
+#include "kabuk/ceviri.h"
 #include "testler/arayuz/ana_pencere_duzeni.h"
 #include "testler/uygulama/calistirma.h"
 
@@ -352,6 +357,142 @@ TEST_F(AnaPencereTesti, KapanisYaziciyaBeklemeSuresiKadarYazdirir) {
                             " / " + std::to_string(ADET) + " dosya"),
                   1);
     }
+}
+
+// Once armed, the next thread asked of the system cannot be made, as when
+// the address space is spent: its stack would be larger than any address
+// space. Qt's warning of the failure disarms it, so that Qt's own threads
+// (drawing uses some) are made again at once.
+class IsParcacigiEngeli {
+public:
+    IsParcacigiEngeli() {
+        pthread_getattr_default_np(&_olagan);
+        _etkin = this;
+        _onceki = qInstallMessageHandler(&_mesaj);
+    }
+    ~IsParcacigiEngeli() {
+        coz();
+        qInstallMessageHandler(_onceki);
+        _etkin = nullptr;
+        pthread_attr_destroy(&_olagan);
+    }
+    IsParcacigiEngeli(const IsParcacigiEngeli&) = delete;
+    IsParcacigiEngeli& operator=(const IsParcacigiEngeli&) = delete;
+
+    void kur() {
+        pthread_attr_t dev;
+        pthread_attr_init(&dev);
+        pthread_attr_setstacksize(&dev, std::size_t{1} << 50);
+        pthread_setattr_default_np(&dev);
+        pthread_attr_destroy(&dev);
+        _kurulu = true;
+    }
+    void coz() {
+        if (_kurulu) pthread_setattr_default_np(&_olagan);
+        _kurulu = false;
+    }
+
+    int engellenen = 0;
+
+private:
+    static void _mesaj(QtMsgType tur, const QMessageLogContext& yer, const QString& metin) {
+        if (_etkin && metin.startsWith("QThread::start: Thread creation error")) {
+            ++_etkin->engellenen;
+            _etkin->coz();
+        }
+        if (_onceki) _onceki(tur, yer, metin);
+    }
+
+    static inline IsParcacigiEngeli* _etkin = nullptr;
+    static inline QtMessageHandler _onceki = nullptr;
+    pthread_attr_t _olagan;
+    bool _kurulu = false;
+};
+
+// Runs `islem` once, at the first event of the kind for an object `secer` picks.
+class OlaydaBirKez : public QObject {
+public:
+    OlaydaBirKez(QEvent::Type tur, std::function<bool(QObject*)> secer, std::function<void()> islem)
+        : _tur(tur), _secer(std::move(secer)), _islem(std::move(islem)) {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject* nesne, QEvent* olay) override {
+        if (_islem && olay->type() == _tur && _secer(nesne)) std::exchange(_islem, nullptr)();
+        return false;
+    }
+
+private:
+    const QEvent::Type _tur;
+    const std::function<bool(QObject*)> _secer;
+    std::function<void()> _islem;
+};
+
+// A worker whose thread the system cannot make fails as a worker meeting an
+// unexpected error does, with one error line, and the window is free again:
+// nothing waits for a thread that never ran.
+TEST_F(AnaPencereTesti, IsParcacigiYapilamazsaBeklenmeyenHataOlur) {
+    ANA_MODELLER_GEREKIR();
+    const std::string satir = "ERROR    vesikon.arayuz.isci: is parcacigi baslatilamadi";
+    const QString beklenmeyen = ceviri::D("goruntu.hata.beklenmeyen");
+    auto p = pencere_yap();
+    IsParcacigiEngeli engel;
+
+    // The opener: its warning, and opening is offered again.
+    auto once = satir_sayisi();
+    auto yanit = test::kutuyu_yanitla();
+    engel.kur();
+    p->ac(ornek("obama.jpg"));
+    ASSERT_EQ(engel.engellenen, 1);
+    ASSERT_TRUE(bekle([&] { return yanit->goruldu; }, 10000));
+    EXPECT_EQ(yanit->metin, beklenmeyen);
+    EXPECT_FALSE(p->_is);
+    EXPECT_TRUE(p->_ac_eylemi->isEnabled());
+    EXPECT_EQ(sayim(yeni_satirlar(once), satir), 1);
+
+    // The preparer, whose progress window shows just before it starts:
+    // every photo is listed as not prepared, for that reason.
+    p->kuyruk_ac({ornek("obama.jpg"), ornek("biden.jpg")});
+    ASSERT_TRUE(bekle([&] { return p->_is == nullptr && p->_oturum; }));
+    once = satir_sayisi();
+    test::TopluAkis t;
+    {
+        const OlaydaBirKez gosterilince(
+            QEvent::Show, [](QObject* o) { return qobject_cast<IlerlemePenceresi*>(o); },
+            [&] { engel.kur(); });
+        t = test::hepsini_kaydet(*p, {}, std::nullopt);
+    }
+    ASSERT_EQ(engel.engellenen, 2);
+    EXPECT_TRUE(t.ozet);
+    EXPECT_TRUE(
+        t.liste.contains("Photos that could not be prepared and will not be saved: 2\n1. "
+                         "obama.jpg: " +
+                         beklenmeyen + "\n2. biden.jpg: " + beklenmeyen))
+        << t.liste.toStdString();
+    EXPECT_EQ(t.secenekler, QStringList{"Back"});
+    EXPECT_FALSE(p->_toplu_is);
+    EXPECT_FALSE(p->_ilerleme);
+    EXPECT_EQ(sayim(yeni_satirlar(once), satir), 1);
+
+    // The writer, once the folder dialog has gone: nothing written, and the
+    // box names no fault of the folder.
+    const fs::path cikti = klasor / "cikti";
+    fs::create_directories(cikti);
+    once = satir_sayisi();
+    {
+        const OlaydaBirKez secilince(
+            QEvent::Hide, [](QObject* o) { return qobject_cast<QFileDialog*>(o); },
+            [&] { engel.kur(); });
+        test::KutuYakalayici kutular;
+        t = test::hepsini_kaydet(*p, "Save", cikti);
+        ASSERT_EQ(engel.engellenen, 3);
+        ASSERT_TRUE(bekle([&] { return !kutular.metinler.isEmpty(); }, 10000));
+        EXPECT_EQ(kutular.metinler, QStringList{beklenmeyen});
+    }
+    EXPECT_TRUE(t.klasor_soruldu);
+    EXPECT_FALSE(p->_toplu_is);
+    EXPECT_EQ(p->_durum->text(), "Photos saved: 0");
+    EXPECT_TRUE(fs::is_empty(cikti));
+    EXPECT_EQ(sayim(yeni_satirlar(once), satir), 1);
 }
 
 }  // namespace
