@@ -7,8 +7,8 @@
 //                          takes VESIKON_SURUCU_FSYNC_MS (400 when unset)
 //   VESIKON_SURUCU_TUT     "1": the fsync of every file there after the first
 //                          also waits until the main window has gone
-//   VESIKON_SURUCU_KAPAT   "1": the main window is closed, as its close button
-//                          would, once the second file there is being written
+//   VESIKON_SURUCU_KAPAT   n: the main window is closed, as its close button
+//                          would, once the n-th file there is being written
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -27,6 +27,7 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -72,7 +73,11 @@ bool hedefte(int fd) {
 
 void yavaslat() {
     const int sira = ++hedefte_fsync;
-    if (sira == 2 && ortam("VESIKON_SURUCU_KAPAT") == "1") {
+    if (std::to_string(sira) == ortam("VESIKON_SURUCU_KAPAT")) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::system_clock::now().time_since_epoch());
+        std::fprintf(stderr, "vesikon-surucu: kapatiliyor %lld\n",
+                     static_cast<long long>(ms.count()));
         QMetaObject::invokeMethod(
             qApp,
             [] {

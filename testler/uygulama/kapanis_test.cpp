@@ -76,7 +76,7 @@ TEST_P(Kapanis, DosyaKesilmezVeKapanisAdimlariIsler) {
     const OrtamDegiskeni kaynak_ortami("VESIKON_SURUCU_KAYNAK", toplu(kaynak.c_str()));
     const OrtamDegiskeni hedef_ortami("VESIKON_SURUCU_HEDEF", toplu(hedef.c_str()));
     const OrtamDegiskeni tut("VESIKON_SURUCU_TUT", toplu("1"));
-    const OrtamDegiskeni kapat("VESIKON_SURUCU_KAPAT", d.sinyal ? nullptr : toplu("1"));
+    const OrtamDegiskeni kapat("VESIKON_SURUCU_KAPAT", d.sinyal ? nullptr : toplu("2"));
     auto surec = deneme::baslat(yerel, {});
     if (d.sinyal) {
         if (d.toplu)
