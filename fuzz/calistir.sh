@@ -18,9 +18,9 @@ DERLEME=${DERLEME_FUZZ:-$KOK/build-fuzz}
 DERLEYICI=${CXX_FUZZ:-clang++-16}
 MODELLER=${VESIKON_MODEL_KLASORU:-$KOK/../shared/modeller}
 # A single input taking longer than this (seconds) is reported as a hang. A
-# file of a few hundred bytes may still declare as many pixels as the photo
-# fuzzer's stated machine takes (an arithmetic-coded JPEG need not spend a
-# bit per block), and decoding them under the sanitizers takes seconds.
+# small file may still declare as many pixels as the photo fuzzer's stated
+# machine takes (a PNG of zeros deflates about a thousandfold), and decoding
+# them under the sanitizers takes seconds.
 ZAMAN_ASIMI=${FUZZ_ZAMAN_ASIMI:-60}
 
 command -v "$DERLEYICI" >/dev/null || {
