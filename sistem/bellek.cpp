@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "sistem/doymali.h"
+
 namespace vesikon {
 
 namespace {
@@ -97,7 +99,6 @@ std::optional<Bayt> tek_sayi(const fs::path& yol) {
 }
 
 Bayt fark(Bayt a, Bayt b) { return a > b ? a - b : 0; }
-Bayt topla(Bayt a, Bayt b) { return a > SINIRSIZ - b ? SINIRSIZ : a + b; }
 
 // A path of mountinfo, where blanks and the like stand as octal escapes.
 std::string cozulmus(const std::string& s) {
@@ -219,8 +220,8 @@ Bayt cgroup_kalani(const Seviye& s) {
     // Clean file cache is given back before the limit is reached.
     const Bayt kullanim = tek_sayi(s.klasor / s.h->kullanim).value_or(0);
     const std::string istatistik = metin(s.klasor / "memory.stat");
-    const Bayt onbellek = topla(alan(istatistik, s.h->etkin_onbellek).value_or(0),
-                                alan(istatistik, s.h->pasif_onbellek).value_or(0));
+    const Bayt onbellek = doymali_topla(alan(istatistik, s.h->etkin_onbellek).value_or(0),
+                                        alan(istatistik, s.h->pasif_onbellek).value_or(0));
     return fark(*sinir, fark(kullanim, onbellek));
 }
 
@@ -234,7 +235,8 @@ Bayt adres_kalani(const fs::path& kok) {
         const auto sinir = s.empty() ? std::nullopt : sayi(s[0]);
         if (!sinir) return SINIRSIZ;  // "unlimited"
         const std::string durum = metin(kok / "proc/self/status");
-        return fark(*sinir, topla(alan(durum, "VmSize:", 1024).value_or(0), program_payi()));
+        return fark(*sinir,
+                    doymali_topla(alan(durum, "VmSize:", 1024).value_or(0), program_payi()));
     }
     return SINIRSIZ;
 }
@@ -245,7 +247,7 @@ std::uint64_t kullanilabilir_bellek(const std::filesystem::path& kok) {
     const std::string meminfo = metin(kok / "proc/meminfo");
     Bayt en_az = SINIRSIZ;
     if (const auto kullanilabilir = alan(meminfo, "MemAvailable:", 1024))
-        en_az = topla(*kullanilabilir, alan(meminfo, "SwapFree:", 1024).value_or(0));
+        en_az = doymali_topla(*kullanilabilir, alan(meminfo, "SwapFree:", 1024).value_or(0));
     for (const Seviye& s : duzen(kok).seviyeler) en_az = std::min(en_az, cgroup_kalani(s));
     return std::min(en_az, adres_kalani(kok));
 }

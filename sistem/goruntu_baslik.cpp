@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "sistem/doymali.h"
 #include "sistem/goruntu.h"
 
 namespace vesikon::goruntu_ic {
@@ -34,17 +35,6 @@ std::optional<u8> sonraki_isaret(const u8* p, std::size_t n, std::size_t& i) {
 }
 
 bool cerceve_isareti(u8 m) { return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC; }
-
-// Sizes multiplied past 2^64 stay at the top instead of wrapping to a small
-// number that would pass every limit.
-std::uint64_t carp(std::uint64_t a, std::uint64_t b) {
-    std::uint64_t sonuc = 0;
-    return __builtin_mul_overflow(a, b, &sonuc) ? UINT64_MAX : sonuc;
-}
-std::uint64_t topla(std::uint64_t a, std::uint64_t b) {
-    std::uint64_t sonuc = 0;
-    return __builtin_add_overflow(a, b, &sonuc) ? UINT64_MAX : sonuc;
-}
 
 // From the first frame header and the first scan header, as the decoder
 // takes them. Its coefficients for the whole image are kept when the image
@@ -132,7 +122,7 @@ std::optional<Baslik> tiff_basligi(const u8* p, std::size_t n) {
     if (!genislik || !yukseklik) return std::nullopt;
     // The decoder may hold a strip of the whole image in four channels of
     // up to four bytes beside the pixels.
-    return Baslik{*genislik, *yukseklik, carp(carp(*genislik, *yukseklik), 16)};
+    return Baslik{*genislik, *yukseklik, doymali_carp(doymali_carp(*genislik, *yukseklik), 16)};
 }
 
 std::optional<Baslik> webp_basligi(const u8* p, std::size_t n) {
@@ -150,7 +140,7 @@ std::optional<Baslik> webp_basligi(const u8* p, std::size_t n) {
     }
     // An image with alpha is decoded to four channels and then converted;
     // the file's bytes are copied first.
-    b.cozucu_bayti = topla(carp(carp(b.genislik, b.yukseklik), 4), n);
+    b.cozucu_bayti = doymali_topla(doymali_carp(doymali_carp(b.genislik, b.yukseklik), 4), n);
     return b;
 }
 
@@ -252,7 +242,8 @@ std::uint64_t gereken_bellek(const Baslik& b, std::uint64_t dosya_bayti) {
     // The most at once: the pixels and an upright copy of them beside the
     // file's bytes and the decoder's own; or later the pixels beside the
     // screen copy, the save's crop at the photo's scale and a shrunk copy.
-    return topla(2 * piksel + ekran, std::max(topla(dosya_bayti, b.cozucu_bayti), kucultulmus));
+    return doymali_topla(2 * piksel + ekran,
+                         std::max(doymali_topla(dosya_bayti, b.cozucu_bayti), kucultulmus));
 }
 
 }  // namespace vesikon::goruntu_ic
