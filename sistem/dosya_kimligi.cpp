@@ -9,12 +9,15 @@ namespace vesikon {
 
 DosyaKimligi dosya_kimligi(const std::filesystem::path& yol) {
     struct stat bilgi {};
-    if (::stat(yol.c_str(), &bilgi) == 0)
-        return {true,
-                static_cast<std::uint64_t>(bilgi.st_dev),
-                static_cast<std::uint64_t>(bilgi.st_ino),
-                {}};
+    if (::stat(yol.c_str(), &bilgi) == 0) return dosya_kimligi(bilgi);
     return {false, 0, 0, mutlak_yol(yol).native()};
+}
+
+DosyaKimligi dosya_kimligi(const struct stat& bilgi) {
+    return {true,
+            static_cast<std::uint64_t>(bilgi.st_dev),
+            static_cast<std::uint64_t>(bilgi.st_ino),
+            {}};
 }
 
 std::filesystem::path mutlak_yol(const std::filesystem::path& yol) {

@@ -2,6 +2,8 @@
 // for every photo, and comparing two of them is ayni_dosya.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -22,6 +24,8 @@ struct DosyaKimligi {
 
 // One stat() of the path; never fails.
 DosyaKimligi dosya_kimligi(const std::filesystem::path& yol);
+// The identity of what a stat() or fstat() looked at.
+DosyaKimligi dosya_kimligi(const struct stat& bilgi);
 
 // The path made absolute against the working folder with "." and ".."
 // resolved as text; the path itself, normalised, when there is no working

@@ -162,8 +162,7 @@ public:
         if (::close(_fd) != 0 && hata == 0) hata = errno;
         _fd = -1;
         if (hata != 0) throw YazilamadiHatasi(hata);
-        return {static_cast<std::uint64_t>(durum.st_dev), static_cast<std::uint64_t>(durum.st_ino),
-                veri.size()};
+        return {dosya_kimligi(durum), veri.size()};
     }
 
     // Gives the file the name unless the name is taken: 0, or the errno
@@ -318,8 +317,7 @@ std::string yazilani_oku(const std::filesystem::path& hedef, const YazilanDosya&
     } kapat{fd};
     struct stat durum {};
     if (::fstat(fd, &durum) != 0) throw DosyaHatasi("dosya okunamadi");
-    if (!S_ISREG(durum.st_mode) || static_cast<std::uint64_t>(durum.st_dev) != yazilan.aygit ||
-        static_cast<std::uint64_t>(durum.st_ino) != yazilan.dugum ||
+    if (!S_ISREG(durum.st_mode) || dosya_kimligi(durum) != yazilan.kimlik ||
         static_cast<std::uint64_t>(durum.st_size) != yazilan.bayt)
         throw DosyaHatasi(degisti);
     std::string veri(static_cast<std::size_t>(yazilan.bayt), '\0');

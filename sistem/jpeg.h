@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "cekirdek/hatalar.h"
+#include "sistem/dosya_kimligi.h"
 #include "sistem/goruntu.h"
 
 namespace vesikon {
@@ -73,8 +74,7 @@ std::filesystem::path yeni_dosyaya_yaz(std::string_view veri, const std::filesys
 
 // Which file a writer left at a name, and how many bytes it holds.
 struct YazilanDosya {
-    std::uint64_t aygit = 0;
-    std::uint64_t dugum = 0;
+    DosyaKimligi kimlik;
     std::uint64_t bayt = 0;
 };
 
