@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <utility>
 
 #include "cekirdek/hatalar.h"
 
@@ -35,12 +37,29 @@ std::string dosya_oku(const std::filesystem::path& yol, std::uint64_t en_cok_bay
         throw DosyaHatasi("dosya okunamadi");
 
     // Never more than the size it had when opened, even if it grows meanwhile.
-    std::string veri(static_cast<std::size_t>(bilgi.st_size), '\0');
+    auto veri = sonuna_kadar_oku(fd, static_cast<std::uint64_t>(bilgi.st_size));
+    if (!veri) throw DosyaHatasi("dosya okunamadi");
+    return std::move(*veri);
+}
+
+std::optional<std::string> sonuna_kadar_oku(int fd, std::uint64_t en_cok_bayt) {
+    const std::size_t sinir =
+        static_cast<std::size_t>(std::min<std::uint64_t>(en_cok_bayt, std::string().max_size()));
+    // A regular file says its size, so it usually takes one buffer; what
+    // says none (a file of /proc, a pipe) gets a buffer that doubles as it
+    // fills.
+    std::size_t ilk = 16384;
+    struct stat bilgi {};
+    if (::fstat(fd, &bilgi) == 0 && S_ISREG(bilgi.st_mode) && bilgi.st_size > 0)
+        ilk = static_cast<std::size_t>(bilgi.st_size);
+    std::string veri;
     std::size_t dolu = 0;
-    while (dolu < veri.size()) {
+    while (dolu < sinir) {
+        if (dolu == veri.size())
+            veri.resize(dolu == 0 ? std::min(sinir, ilk) : dolu + std::min(sinir - dolu, dolu));
         const ssize_t n = ::read(fd, veri.data() + dolu, veri.size() - dolu);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw DosyaHatasi("dosya okunamadi");
+        if (n < 0) return std::nullopt;
         if (n == 0) break;
         dolu += static_cast<std::size_t>(n);
     }

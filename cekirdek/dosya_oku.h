@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace vesikon {
@@ -17,5 +18,12 @@ namespace vesikon {
 // larger than `en_cok_bayt`.
 std::string dosya_oku(const std::filesystem::path& yol,
                       std::uint64_t en_cok_bayt = std::numeric_limits<std::uint64_t>::max());
+
+// What an open `fd` holds from where it stands to its end, but never more
+// than `en_cok_bayt`, in as many reads as that takes: a read may give less
+// than it was asked long before the end (a file of /proc or /sys comes a page
+// per read, a pipe as it is written). nullopt when a read fails.
+std::optional<std::string> sonuna_kadar_oku(
+    int fd, std::uint64_t en_cok_bayt = std::numeric_limits<std::uint64_t>::max());
 
 }  // namespace vesikon

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -16,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "cekirdek/dosya_oku.h"
 #include "sistem/doymali.h"
 
 namespace vesikon {
@@ -40,24 +40,14 @@ std::optional<Bayt> sayi(std::string_view metin) {
     return n;
 }
 
-// A whole file of /proc or /sys, in as few calls as the kernel allows: these
-// files hand over all they hold to one read that has room for it. Empty when
-// it cannot be read.
+// A whole file of /proc or /sys, read to its end: they come a page per read.
+// Empty when it cannot be read.
 std::string metin(const fs::path& yol) {
     const int fd = ::open(yol.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return {};
-    std::string sonuc;
-    std::size_t dolu = 0;
-    for (;;) {
-        sonuc.resize(dolu + 16384);
-        const ssize_t n = ::read(fd, sonuc.data() + dolu, sonuc.size() - dolu);
-        if (n < 0 && errno == EINTR) continue;
-        if (n > 0) dolu += static_cast<std::size_t>(n);
-        if (n <= 0 || dolu < sonuc.size()) break;
-    }
+    auto sonuc = sonuna_kadar_oku(fd);
     ::close(fd);
-    sonuc.resize(dolu);
-    return sonuc;
+    return sonuc ? std::move(*sonuc) : std::string();
 }
 
 std::vector<std::string_view> satirlar(std::string_view v) {

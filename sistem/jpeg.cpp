@@ -14,7 +14,9 @@
 #include <cstdio>
 #include <limits>
 #include <new>
+#include <utility>
 
+#include "cekirdek/dosya_oku.h"
 #include "cekirdek/hatalar.h"
 #include "kabuk/hepsini_yaz.h"
 #include "sistem/dosya_kimligi.h"
@@ -320,17 +322,11 @@ std::string yazilani_oku(const std::filesystem::path& hedef, const YazilanDosya&
     if (!S_ISREG(durum.st_mode) || dosya_kimligi(durum) != yazilan.kimlik ||
         static_cast<std::uint64_t>(durum.st_size) != yazilan.bayt)
         throw DosyaHatasi(degisti);
-    std::string veri(static_cast<std::size_t>(yazilan.bayt), '\0');
-    std::size_t dolu = 0;
-    while (dolu < veri.size()) {
-        const ssize_t n =
-            ::pread(fd, veri.data() + dolu, veri.size() - dolu, static_cast<off_t>(dolu));
-        if (n < 0 && errno == EINTR) continue;
-        // Cut meanwhile: not the file that was written either.
-        if (n <= 0) throw DosyaHatasi(n == 0 ? degisti : "dosya okunamadi");
-        dolu += static_cast<std::size_t>(n);
-    }
-    return veri;
+    auto veri = sonuna_kadar_oku(fd, yazilan.bayt);
+    if (!veri) throw DosyaHatasi("dosya okunamadi");
+    // Cut meanwhile: not the file that was written either.
+    if (veri->size() != yazilan.bayt) throw DosyaHatasi(degisti);
+    return std::move(*veri);
 }
 
 namespace goruntu_ic {

@@ -1,13 +1,25 @@
 #include "sistem/bellek.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <limits>
 #include <map>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "goruntu_deneme.h"
@@ -138,6 +150,76 @@ TEST(KullanilabilirBellek, CgroupYeriBirKezBulunur) {
     fs::remove(kok / "proc/self/mountinfo");
     deneme::yaz(kok / "sys/fs/cgroup/is/memory.current", sayi(300 * MB));
     EXPECT_EQ(kullanilabilir_bellek(kok), 724 * MB);
+}
+
+// Hands `icerik` to the reader of the named pipe `yol` a page at a time, each
+// page only once the one before has been read, as /proc hands over its
+// files: every read ends at a page's end, long before the file's.
+class SayfaSayfaBoru {
+public:
+    SayfaSayfaBoru(const fs::path& yol, std::string icerik)
+        : _yol(yol), _icerik(std::move(icerik)) {
+        if (::mkfifo(yol.c_str(), 0600) != 0) ADD_FAILURE() << "mkfifo";
+        _yazan = std::thread([this] { _yaz(); });
+    }
+    ~SayfaSayfaBoru() {
+        _dur = true;
+        _yazan.join();
+    }
+
+private:
+    static constexpr std::size_t SAYFA = 4096;
+
+    // Nothing here waits for good: a reader that never comes, or leaves
+    // early, ends the writing.
+    void _yaz() {
+        sigset_t boru;
+        sigemptyset(&boru);
+        sigaddset(&boru, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &boru, nullptr);
+        const auto son = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto bekle = [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return !_dur && std::chrono::steady_clock::now() < son;
+        };
+        int fd;
+        while ((fd = ::open(_yol.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0)
+            if (errno != ENXIO || !bekle()) return;
+        for (std::size_t i = 0; i < _icerik.size(); i += SAYFA) {
+            const std::size_t boy = std::min(SAYFA, _icerik.size() - i);
+            if (::write(fd, _icerik.data() + i, boy) != static_cast<ssize_t>(boy)) break;
+            int kalan = 0;
+            while (::ioctl(fd, FIONREAD, &kalan) == 0 && kalan > 0 && bekle()) {
+            }
+            if (kalan > 0) break;
+        }
+        ::close(fd);
+    }
+
+    const fs::path _yol;
+    const std::string _icerik;
+    std::atomic<bool> _dur{false};
+    std::thread _yazan;
+};
+
+// Many mounts (snaps, containers, sticks) put the cgroup's line well past
+// the first page of the mount table, which comes a page per read.
+TEST(KullanilabilirBellek, UzunBaglamaTablosuSonunaKadarOkunur) {
+    const fs::path kok = deneme::klasor();
+    makine_yaz(kok, {{"proc/meminfo", "MemTotal:      16777216 kB\nMemAvailable:   8388608 kB\n"},
+                     {"proc/self/cgroup", "0::/is\n"},
+                     {"sys/fs/cgroup/is/memory.max", sayi(1024 * MB)},
+                     {"sys/fs/cgroup/is/memory.current", sayi(0)}});
+    std::string baglamalar;
+    for (int i = 0; i < 80; ++i) {
+        const std::string n = std::to_string(i);
+        baglamalar += std::to_string(100 + i) + " 29 7:" + n + " / /snap/paket" + n +
+                      "/1 ro,nodev,relatime shared:" + n + " - squashfs /dev/loop" + n + " ro\n";
+    }
+    ASSERT_GT(baglamalar.size(), 4096u);
+    baglamalar += V2_BAGLAMA;
+    const SayfaSayfaBoru boru(kok / "proc/self/mountinfo", baglamalar);
+    EXPECT_EQ(kullanilabilir_bellek(kok), 1024 * MB);
 }
 
 std::uint64_t yerlesik_bayt() {
