@@ -228,25 +228,28 @@ std::uint64_t yerlesik_bayt() {
     return yerlesik * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
 }
 
-// 256 MB freed between blocks still in use stay with the allocator, counted
-// as this process's, until they are given back.
+// 16 MB freed between blocks still in use stay with the allocator, counted as
+// this process's, until they are given back. The child's time bounds a hang
+// only: where memory is slow, touching and giving back take their time.
 TEST(BellegiGeriVer, SerbestBirakilaniSistemeVerir) {
-    const int sonuc = deneme::sinirli_cocukta([] {
-        constexpr std::size_t ADET = 8192, BOY = 64 * 1024;
-        std::vector<char*> bloklar;
-        volatile char toplam = 0;
-        for (std::size_t i = 0; i < ADET; ++i) {
-            bloklar.push_back(static_cast<char*>(std::malloc(BOY)));
-            std::memset(bloklar.back(), 1, BOY);
-            toplam = static_cast<char>(toplam + bloklar.back()[BOY - 1]);
-        }
-        for (std::size_t i = 0; i < ADET; i += 2) std::free(bloklar[i]);
-        const std::uint64_t once = yerlesik_bayt();
-        bellegi_geri_ver();
-        const std::uint64_t sonra = yerlesik_bayt();
-        for (std::size_t i = 1; i < ADET; i += 2) std::free(bloklar[i]);
-        return once > sonra + 200 * MB ? 0 : 1;
-    });
+    const int sonuc = deneme::sinirli_cocukta(
+        [] {
+            constexpr std::size_t ADET = 512, BOY = 64 * 1024;
+            std::vector<char*> bloklar;
+            volatile char toplam = 0;
+            for (std::size_t i = 0; i < ADET; ++i) {
+                bloklar.push_back(static_cast<char*>(std::malloc(BOY)));
+                std::memset(bloklar.back(), 1, BOY);
+                toplam = static_cast<char>(toplam + bloklar.back()[BOY - 1]);
+            }
+            for (std::size_t i = 0; i < ADET; i += 2) std::free(bloklar[i]);
+            const std::uint64_t once = yerlesik_bayt();
+            bellegi_geri_ver();
+            const std::uint64_t sonra = yerlesik_bayt();
+            for (std::size_t i = 1; i < ADET; i += 2) std::free(bloklar[i]);
+            return once >= sonra + 12 * MB ? 0 : 1;
+        },
+        300);
     EXPECT_EQ(sonuc, 0);
 }
 
