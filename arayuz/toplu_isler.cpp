@@ -73,7 +73,7 @@ void HazirlamaIsi::run() {
         sessizce(
             [&] { log.error("toplu hazirlama: %s", gunluk::iz_ozeti(std::current_exception())); });
     }
-    bellegi_geri_ver();
+    bellegi_arkada_geri_ver();
     const int hazir = hazirlar ? static_cast<int>(hazirlar->size()) : 0;
     sessizce([&] { log.info("toplu hazirlama: %d / %d fotograf", hazir, toplam); });
     sessizce([&] { emit bitti(hazirlar); });
@@ -117,7 +117,7 @@ void YazmaIsi::run() {
         // Held no longer than its file takes.
         std::string().swap(veri);
     }
-    bellegi_geri_ver();
+    bellegi_arkada_geri_ver();
     if (baslanan < toplam)
         sessizce([&] { log.warning("toplu yazma durdu: %d dosya yazilmadi", toplam - baslanan); });
     sessizce([&] { log.info("toplu yazma: %d / %d dosya", yazilan, toplam); });

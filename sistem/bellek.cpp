@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -255,10 +256,39 @@ void ayiriciyi_sinirla() noexcept {
 #endif
 }
 
-void bellegi_geri_ver() noexcept {
+namespace {
+
+void kirp() {
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
+}
+
+std::atomic<bellek_ic::GeriVerme> geri_verme{kirp};
+// Calls not yet served; the thread runs while it is above zero.
+std::atomic<int> bekleyen{0};
+
+}  // namespace
+
+void bellegi_geri_ver() noexcept { geri_verme.load()(); }
+
+void bellegi_arkada_geri_ver() noexcept {
+    if (bekleyen.fetch_add(1) > 0) return;
+    try {
+        std::thread([] {
+            for (int gorulen = bekleyen.load();; gorulen = bekleyen.load()) {
+                bellegi_geri_ver();
+                if (bekleyen.compare_exchange_strong(gorulen, 0)) break;
+            }
+        }).detach();
+    } catch (...) {
+        // No thread to be had: the memory stays with the allocator.
+        bekleyen.store(0);
+    }
+}
+
+bellek_ic::GeriVerme bellek_ic::geri_vermeyi_degistir(GeriVerme yeni) noexcept {
+    return geri_verme.exchange(yeni);
 }
 
 }  // namespace vesikon

@@ -36,4 +36,17 @@ void ayiriciyi_sinirla() noexcept;
 // uses.
 void bellegi_geri_ver() noexcept;
 
+// bellegi_geri_ver on a thread of its own that nothing waits for: over a
+// large freed heap it can take seconds where memory is slow, and a batch's
+// report or the window's close must not wait that long. A call while it
+// runs has it run once more, for what was freed meanwhile.
+void bellegi_arkada_geri_ver() noexcept;
+
+namespace bellek_ic {
+// What gives the memory back (malloc_trim); a test puts its own in its
+// place and gets the one before.
+using GeriVerme = void (*)();
+GeriVerme geri_vermeyi_degistir(GeriVerme yeni) noexcept;
+}  // namespace bellek_ic
+
 }  // namespace vesikon

@@ -14,6 +14,7 @@
 
 #include "sistem/goruntu.h"
 #include "testler/arayuz/oturum_deneme.h"
+#include "testler/sistem/tutulan_geri_verme.h"
 
 namespace vesikon {
 namespace {
@@ -387,6 +388,34 @@ TEST(YazmaIsi, YarimKalanDosyaBirakilmaz) {
     EXPECT_EQ(icerik(k),
               (std::map<std::string, std::string>{{"bir.jpg", kucuk}, {"uc.jpg", kucuk}}));
     EXPECT_EQ(biten(yeni_satirlar(once), "toplu yazma: yazilamadi dosya=2/3 neden=EFBIG"), 1);
+}
+
+// Giving a batch's freed memory back to the system can take seconds where
+// memory is slow: neither worker's report, nor the end of its thread that the
+// window's close waits for, waits for it; it still comes.
+TEST(TopluIsler, BellekGeriVerilirkenBeklenmez) {
+    deneme::TutulanGeriVerme tutulan;
+    HazirlamaIsi hazirlayan({}, gercek_sablon("tr_biyometrik"), 300, gercek_algilayici());
+    YazmaIsi yazan({}, deneme_klasoru("geri_verme"));
+    std::vector<std::string> olaylar_;
+    QObject alici;
+    QObject::connect(&hazirlayan, &HazirlamaIsi::bitti, &alici,
+                     [&] { olaylar_.push_back("hazirlama bitti"); });
+    QObject::connect(&yazan, &YazmaIsi::bitti, &alici, [&] { olaylar_.push_back("yazma bitti"); });
+    for (QThread* isci : {static_cast<QThread*>(&hazirlayan), static_cast<QThread*>(&yazan)}) {
+        QEventLoop dongu;
+        QObject::connect(isci, &QThread::finished, &dongu, &QEventLoop::quit);
+        // Bounds a hang only.
+        QTimer::singleShot(60000, &dongu, &QEventLoop::quit);
+        isci->start();
+        dongu.exec();
+        EXPECT_TRUE(isci->isFinished());
+    }
+    EXPECT_EQ(olaylar_, (std::vector<std::string>{"hazirlama bitti", "yazma bitti"}));
+    EXPECT_TRUE(tutulan.cagri_bekle(1));
+    tutulan.birak();
+    hazirlayan.wait();
+    yazan.wait();
 }
 
 }  // namespace

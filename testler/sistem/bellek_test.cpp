@@ -24,6 +24,7 @@
 
 #include "goruntu_deneme.h"
 #include "testler/cekirdek/sinirli_surec.h"
+#include "testler/sistem/tutulan_geri_verme.h"
 
 namespace vesikon {
 namespace {
@@ -251,6 +252,18 @@ TEST(BellegiGeriVer, SerbestBirakilaniSistemeVerir) {
         },
         300);
     EXPECT_EQ(sonuc, 0);
+}
+
+// The giving back in the background keeps its caller waiting for nothing; a
+// call while it runs has it run once more, for what was freed meanwhile.
+TEST(BellegiGeriVer, ArkadaKimseyiBekletmez) {
+    deneme::TutulanGeriVerme tutulan;
+    bellegi_arkada_geri_ver();
+    ASSERT_TRUE(tutulan.cagri_bekle(1));
+    bellegi_arkada_geri_ver();
+    bellegi_arkada_geri_ver();
+    tutulan.birak();
+    EXPECT_TRUE(tutulan.cagri_bekle(2));
 }
 
 }  // namespace
