@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -525,9 +526,18 @@ class BaslamayanBaslangic : public testing::TestWithParam<Baslamayan> {};
 // A start that ends before it has a log, or in the self-test's own way,
 // says on the console what and why, in one line, and keeps its exit code.
 TEST_P(BaslamayanBaslangic, KonsoldaNedeniniSoyler) {
-    const fs::path calisma = deneme::calisma_klasoru(std::string("baslamayan_") + GetParam().ad);
+    // Another user may not reach the build folder (root's home is closed to
+    // others): the work folder, and the program run as that user, lie in a
+    // folder anyone may pass through.
+    QTemporaryDir ulasilir(QString::fromLatin1(deneme::KISA_KLASOR));
+    ASSERT_TRUE(ulasilir.isValid());
+    const fs::path acik = ulasilir.path().toStdString();
+    fs::permissions(acik, fs::perms(0755));
+    const fs::path calisma = acik / (std::string("baslamayan_") + GetParam().ad);
+    fs::create_directory(calisma);
     std::optional<deneme::Kimlik> kimlik;
     if (!GetParam().kur(calisma / "Vesikon", kimlik)) GTEST_SKIP() << "needs root";
+    const fs::path prog = kimlik ? deneme::paket_kopyala(acik / "paket") : deneme::program();
     std::optional<deneme::OrtamDegiskeni> ev, xdg;
     if (GetParam().yerelsiz) {
         ev.emplace("HOME", nullptr);
@@ -538,8 +548,8 @@ TEST_P(BaslamayanBaslangic, KonsoldaNedeniniSoyler) {
     std::string satir = GetParam().satir;
     for (size_t i; (i = satir.find('@')) != std::string::npos;) satir.replace(i, 1, calisma);
 
-    auto surec = deneme::baslat(GetParam().yerelsiz ? fs::path() : calisma, argumanlar,
-                                deneme::program(), QProcess::SeparateChannels, kimlik);
+    auto surec = deneme::baslat(GetParam().yerelsiz ? fs::path() : calisma, argumanlar, prog,
+                                QProcess::SeparateChannels, kimlik);
     const auto bitis = deneme::bekle(*surec, 20000);
     ASSERT_TRUE(bitis.bitti);
     EXPECT_EQ(bitis.kod, GetParam().kod);
