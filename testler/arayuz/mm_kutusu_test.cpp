@@ -83,7 +83,7 @@ TEST_F(MmKutusuTesti, NoktaVeDilinOndalikAyiraciOkunurKarisikMetinReddedilir) {
     }
 }
 
-// The issue's own roads: a point typed on the number pad, in Turkish.
+// A Turkish user's own roads: a point typed on the number pad, and the comma.
 TEST_F(MmKutusuTesti, TurkceNoktaylaYazilanDegerAlinir) {
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     OzelOlcuPenceresi ozel;
