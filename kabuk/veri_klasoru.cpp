@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <system_error>
@@ -119,16 +122,90 @@ void gecicileri_sil(int klasor) {
     ::closedir(liste);
 }
 
+// A small file of /proc, whole: such files come a page per read. Nothing
+// when it cannot be read or is larger than any of those asked for here.
+std::optional<std::string> proc_oku(const std::filesystem::path& yol) {
+    constexpr size_t AZAMI = 64 * 1024;
+    const Tanitici dosya(::open(yol.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat durum {};
+    if (dosya.fd() < 0 || ::fstat(dosya.fd(), &durum) != 0 || !S_ISREG(durum.st_mode))
+        return std::nullopt;
+    std::string metin;
+    char parca[4096];
+    for (;;) {
+        const ssize_t n = ::read(dosya.fd(), parca, sizeof parca);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) return metin;
+        metin.append(parca, static_cast<size_t>(n));
+        if (metin.size() > AZAMI) return std::nullopt;
+    }
+}
+
+// The unsigned numbers of `metin`, separated by blanks and line ends; nothing
+// when anything else stands there.
+std::optional<std::vector<std::uint64_t>> sayilar(std::string_view metin) {
+    std::vector<std::uint64_t> sonuc;
+    const char* p = metin.data();
+    const char* const son = p + metin.size();
+    for (;;) {
+        while (p != son && (*p == ' ' || *p == '\t' || *p == '\n')) ++p;
+        if (p == son) return sonuc;
+        std::uint64_t sayi = 0;
+        const auto [kalan, hata] = std::from_chars(p, son, sayi);
+        if (hata != std::errc()) return std::nullopt;
+        sonuc.push_back(sayi);
+        p = kalan;
+    }
+}
+
+// What the namespace maps does not change while the program runs.
+const std::optional<uid_t>& disaridaki() {
+    static const std::optional<uid_t> sahip = disaridaki_sahip();
+    return sahip;
+}
+
+// An owner the namespace does not map: someone outside it, usually root.
+bool disaridan(uid_t sahip) {
+    return !guvenilir_sahip(sahip) && disaridaki() && sahip == *disaridaki();
+}
+
+// The user's own group, as ozel_grup_mu finds it; nothing when the user or
+// that group is not in the database.
+std::optional<gid_t> kendi_grubu() {
+    std::vector<char> tampon(16384);
+    passwd kisi{};
+    passwd* bulunan = nullptr;
+    int hata;
+    while ((hata = ::getpwuid_r(::geteuid(), &kisi, tampon.data(), tampon.size(), &bulunan)) ==
+               ERANGE &&
+           tampon.size() < (1u << 24))
+        tampon.resize(tampon.size() * 2);
+    if (hata != 0 || !bulunan) return std::nullopt;
+    // Its own room: the user's entry points into the first.
+    std::vector<char> grup_tamponu(16384);
+    group grup{};
+    group* grup_bulunan = nullptr;
+    while ((hata = ::getgrgid_r(kisi.pw_gid, &grup, grup_tamponu.data(), grup_tamponu.size(),
+                                &grup_bulunan)) == ERANGE &&
+           grup_tamponu.size() < (1u << 24))
+        grup_tamponu.resize(grup_tamponu.size() * 2);
+    if (hata != 0 || !grup_bulunan || !ozel_grup_mu(kisi, grup)) return std::nullopt;
+    return grup.gr_gid;
+}
+
 // A folder passed on the way to the user's files: another user could put
 // something else in the place of what it holds, unless only the user or root
 // owns it and nobody else may write to it, or its sticky bit keeps others
-// from renaming what is not theirs.
+// from renaming what is not theirs. An owner outside the namespace stands for
+// root, but its sticky bit keeps nobody out: that owner may be any user there.
 std::optional<Sorun> ust_sorunu(const struct stat& durum) {
     if (!S_ISDIR(durum.st_mode)) return Sorun::klasor_degil;
-    if (!guvenilir_sahip(durum.st_uid)) return Sorun::baskasinin;
+    const bool disarida = disaridan(durum.st_uid);
+    if (!guvenilir_sahip(durum.st_uid) && !disarida) return Sorun::baskasinin;
     const bool acik = (durum.st_mode & S_IWOTH) != 0 ||
                       ((durum.st_mode & S_IWGRP) != 0 && !grup_yalniz_kullanicinin(durum.st_gid));
-    if (acik && (durum.st_mode & S_ISVTX) == 0) return Sorun::baskalarina_acik;
+    if (acik && ((durum.st_mode & S_ISVTX) == 0 || disarida)) return Sorun::baskalarina_acik;
     return std::nullopt;
 }
 
@@ -172,7 +249,8 @@ std::optional<Red> yuru(const std::filesystem::path& yol, std::filesystem::path&
             return std::nullopt;
         }
         if (S_ISLNK(durum.st_mode)) {
-            if (!guvenilir_sahip(durum.st_uid)) return Red{Sorun::bag, aday};
+            if (!guvenilir_sahip(durum.st_uid) && !disaridan(durum.st_uid))
+                return Red{Sorun::bag, aday};
             std::error_code hata;
             const fs::path hedef = fs::read_symlink(aday, hata);
             if (hata || ++baglar > BAG_AZAMI) return Red{Sorun::klasor_degil, aday};
@@ -228,22 +306,34 @@ bool ozel_olustur(const std::filesystem::path& klasor) {
 
 bool guvenilir_sahip(uid_t sahip) { return sahip == ::geteuid() || sahip == 0; }
 
+std::optional<uid_t> disaridaki_sahip(const std::filesystem::path& kok) {
+    const auto tasma = proc_oku(kok / "proc/sys/kernel/overflowuid");
+    const auto harita = proc_oku(kok / "proc/self/uid_map");
+    if (!tasma || !harita) return std::nullopt;
+    const auto kimlik = sayilar(*tasma);
+    // Lines of three: the first id inside, the first outside, how many.
+    const auto araliklar = sayilar(*harita);
+    if (!kimlik || kimlik->size() != 1 || !araliklar || araliklar->size() % 3 != 0)
+        return std::nullopt;
+    const std::uint64_t sahip = kimlik->front();
+    if (sahip > std::numeric_limits<uid_t>::max()) return std::nullopt;
+    for (size_t i = 0; i < araliklar->size(); i += 3)
+        if ((*araliklar)[i] <= sahip && sahip - (*araliklar)[i] < (*araliklar)[i + 2])
+            return std::nullopt;
+    return static_cast<uid_t>(sahip);
+}
+
+bool ozel_grup_mu(const passwd& kullanici, const group& grup) {
+    if (grup.gr_gid != kullanici.pw_gid || std::strcmp(grup.gr_name, kullanici.pw_name) != 0)
+        return false;
+    for (char* const* uye = grup.gr_mem; uye && *uye; ++uye)
+        if (std::strcmp(*uye, kullanici.pw_name) != 0) return false;
+    return true;
+}
+
 bool grup_yalniz_kullanicinin(gid_t grup) {
-    const uid_t ben = ::geteuid();
-    if (const group* kayit = ::getgrgid(grup))
-        for (char* const* uye = kayit->gr_mem; *uye; ++uye) {
-            const passwd* kisi = ::getpwnam(*uye);
-            if (!kisi || kisi->pw_uid != ben) return false;
-        }
-    bool yalniz = true;
-    ::setpwent();
-    while (const passwd* kisi = ::getpwent())
-        if (kisi->pw_gid == grup && kisi->pw_uid != ben) {
-            yalniz = false;
-            break;
-        }
-    ::endpwent();
-    return yalniz;
+    static const std::optional<gid_t> kendi = kendi_grubu();
+    return kendi && *kendi == grup;
 }
 
 std::optional<Red> hazirla(const std::filesystem::path& klasor, Erisim erisim) {

@@ -6,6 +6,8 @@
 // existing folder at start.
 #pragma once
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/types.h>
 
 #include <filesystem>
@@ -26,7 +28,7 @@ bool ozel_olustur(const std::filesystem::path& klasor);
 // Why a folder or file must not hold the user's data.
 enum class Sorun {
     olusturulamadi,
-    bag,  // a link another user owns
+    bag,           // a link another user owns
     klasor_degil,
     dosya_degil,  // not a regular file
     baskasinin,
@@ -49,15 +51,28 @@ enum class Erisim { yazilamaz, kapali };
 // Only the user and root may own what leads to the user's files.
 bool guvenilir_sahip(uid_t sahip);
 
-// True when no other user can be in the group: no other user has it as
-// primary group and it lists no other member.
+// The id under which a user namespace shows every owner it does not map (the
+// overflow id, "nobody"), when the namespace does not map that id itself:
+// then an owner shown so is someone outside, usually root. Nothing in the
+// first namespace, which maps every id, or when the files under `kok`
+// (proc/self/uid_map, proc/sys/kernel/overflowuid) cannot tell.
+std::optional<uid_t> disaridaki_sahip(const std::filesystem::path& kok = "/");
+
+// The group of the user's own, where the system gives every user one: named
+// as the user, the user's primary group, and listing nobody else.
+bool ozel_grup_mu(const passwd& kullanici, const group& grup);
+
+// True when the group is the user's own (ozel_grup_mu), so nobody else is in
+// it. The user database is asked once per run.
 bool grup_yalniz_kullanicinin(gid_t grup);
 
 // Makes `klasor` as ozel_olustur does when it is missing, then tells why it
 // must not be used, or nothing when it may. Links on the way, the folder's
 // own included, are followed when the user or root owns them; every folder
 // passed on the way must be the user's or root's and not open to others'
-// writing unless its sticky bit keeps them from what is not theirs. The
+// writing unless its sticky bit keeps them from what is not theirs. In a
+// user namespace a link or folder on the way that shows as disaridaki_sahip
+// counts as root's, unless others may write to that folder. The
 // folder itself must be the user's own and closed to others as `erisim`
 // says; a `yazilamaz` folder whose group others share is narrowed to the
 // user alone. Otherwise another user could have put links in it, or could

@@ -7,8 +7,9 @@
 #include <unistd.h>
 
 #include <functional>
+#include <map>
 #include <optional>
-#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -210,9 +211,7 @@ TEST(VeriKlasoru, HazirlaYalnizKullanicininKlasorunuKabulEder) {
     const Durum durumlar[] = {
         {"yok", [](const fs::path&) { return true; }, Erisim::yazilamaz, std::nullopt},
         {"okunur", kip(0755), Erisim::yazilamaz, std::nullopt},
-        // Left as it is when nobody else is in the user's group.
-        {"kendi_grubu_yazar", grup(::getegid()), Erisim::yazilamaz, std::nullopt, "",
-         veri_klasoru::grup_yalniz_kullanicinin(::getegid()) ? -1 : 0700},
+        // The user's own group is left as it is: GrupVeritabaniBirKezSorulur.
         {"ortak_grup_yazar", [&](const fs::path& y) { return hic_kimse && grup(ortak_grup)(y); },
          Erisim::yazilamaz, std::nullopt, "", 0700},
         {"herkes_yazar", kip(0777), Erisim::yazilamaz, Sorun::baskalarina_acik},
@@ -270,7 +269,9 @@ TEST(VeriKlasoru, HazirlaYalnizKullanicininKlasorunuKabulEder) {
         if (!vardi) {
             // Made only where it may be used.
             EXPECT_EQ(::stat(yol.c_str(), &sonra) == 0, !red);
-            if (!red) EXPECT_EQ(izin(fs::canonical(yol)), 0700);
+            if (!red) {
+                EXPECT_EQ(izin(fs::canonical(yol)), 0700);
+            }
         } else {
             ASSERT_EQ(::stat(yol.c_str(), &sonra), 0);
             // A refused or accepted folder is left as it was, but for a group
@@ -283,30 +284,144 @@ TEST(VeriKlasoru, HazirlaYalnizKullanicininKlasorunuKabulEder) {
     EXPECT_EQ(red, (veri_klasoru::Red{Sorun::klasor_degil, kok / "dosya" / "Vesikon"}));
 }
 
-// Nobody else can be in a group that no other user has as primary group and
-// that lists no other member.
-TEST(VeriKlasoru, GrupYalnizKullanicininseOzel) {
-    std::optional<gid_t> uyeli, birincil, bos;
-    std::set<gid_t> birincil_gruplar;
-    ::setpwent();
-    while (const passwd* kisi = ::getpwent())
-        if (kisi->pw_uid != ::geteuid()) birincil_gruplar.insert(kisi->pw_gid);
-    ::endpwent();
-    if (!birincil_gruplar.empty()) birincil = *birincil_gruplar.begin();
+// The user's own group, as a system that gives every user one makes it.
+TEST(VeriKlasoru, OzelGrupKullaniciyaAdiylaAyrilir) {
+    char ayse[] = "ayse", mehmet[] = "mehmet", users[] = "users", x[] = "x";
+    char* yalniz[] = {nullptr};
+    char* kendisi[] = {ayse, nullptr};
+    char* baskasi[] = {mehmet, nullptr};
+    char* ikisi[] = {ayse, mehmet, nullptr};
+    const passwd kullanici{ayse, x, 1000, 1000, x, x, x};
+    const struct {
+        const char* ad;
+        group grup;
+        bool ozel;
+    } durumlar[] = {
+        {"yalniz", {ayse, x, 1000, yalniz}, true},
+        {"kendisini_sayar", {ayse, x, 1000, kendisi}, true},
+        {"baskasini_sayar", {ayse, x, 1000, baskasi}, false},
+        {"ikisini_sayar", {ayse, x, 1000, ikisi}, false},
+        // The user's primary group, shared by its name with all users.
+        {"baska_adli", {users, x, 1000, yalniz}, false},
+        // Named as the user, yet not the user's primary group.
+        {"birincil_degil", {ayse, x, 1001, yalniz}, false},
+    };
+    for (const auto& d : durumlar)
+        EXPECT_EQ(veri_klasoru::ozel_grup_mu(kullanici, d.grup), d.ozel) << d.ad;
+}
+
+// Only the user's primary group can be the user's own: every other group of
+// the machine counts as shared.
+TEST(VeriKlasoru, BirincilOlmayanGrupOrtaktir) {
+    const passwd* ben = ::getpwuid(::geteuid());
+    int sayilan = 0;
     ::setgrent();
     while (const group* g = ::getgrent()) {
-        const bool uyesi_var = g->gr_mem[0] != nullptr;
-        if (uyesi_var && !uyeli) {
-            const passwd* uye = ::getpwnam(g->gr_mem[0]);
-            if (uye && uye->pw_uid != ::geteuid()) uyeli = g->gr_gid;
-        }
-        if (!uyesi_var && !bos && !birincil_gruplar.contains(g->gr_gid)) bos = g->gr_gid;
+        if ((ben && g->gr_gid == ben->pw_gid) || ++sayilan > 50) continue;
+        EXPECT_FALSE(veri_klasoru::grup_yalniz_kullanicinin(g->gr_gid)) << g->gr_name;
     }
     ::endgrent();
-    if (uyeli) EXPECT_FALSE(veri_klasoru::grup_yalniz_kullanicinin(*uyeli)) << *uyeli;
-    if (birincil) EXPECT_FALSE(veri_klasoru::grup_yalniz_kullanicinin(*birincil)) << *birincil;
-    if (bos) EXPECT_TRUE(veri_klasoru::grup_yalniz_kullanicinin(*bos)) << *bos;
-    if (!uyeli || !birincil || !bos) GTEST_SKIP() << "this machine lacks such a group";
+}
+
+// The id that stands for owners a user namespace does not map, read from the
+// files a test gives: in the first namespace there is none, and a namespace
+// that maps it shows its owners as they are.
+TEST(VeriKlasoru, DisaridakiSahipEslenmeyenTasmaKimligidir) {
+    std::string uzun;  // longer than a page; the overflow id is mapped last
+    for (int i = 0; i < 339; ++i)
+        uzun += std::to_string(1000 + i) + " " + std::to_string(1000 + i) + " 1\n";
+    uzun += "65534 65534 1\n";
+    const struct {
+        const char* ad;
+        std::optional<std::string> harita;  // uid_map; nothing: no such file
+        std::optional<std::string> tasma;   // overflowuid
+        std::optional<uid_t> sahip;
+    } durumlar[] = {
+        {"ilk_ad_alani", "         0          0 4294967295\n", "65534\n", std::nullopt},
+        {"yalniz_kullanici", "      1000       1000          1\n", "65534\n", 65534},
+        {"baska_tasma", "1000 1000 1\n", "4000\n", 4000},
+        // A rootless container that maps a whole range (--userns=keep-id).
+        {"aralik", "0 1 1000\n1000 1000 1\n1001 1001 64536\n", "65534\n", std::nullopt},
+        {"bir_eksik", "0 100000 65534\n", "65534\n", 65534},
+        {"tam_ucunda", "1 100000 65534\n", "65534\n", std::nullopt},
+        {"uzun", uzun, "65534\n", std::nullopt},
+        {"haritasiz", std::nullopt, "65534\n", std::nullopt},
+        {"tasmasiz", "1000 1000 1\n", std::nullopt, std::nullopt},
+        {"bozuk_harita", "1000 1000\n", "65534\n", std::nullopt},
+        {"bozuk_tasma", "1000 1000 1\n", "-1\n", std::nullopt},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const auto kok = temiz_klasor(std::string("disarida_") + d.ad);
+        if (d.harita) deneme::yaz(kok / "proc/self/uid_map", *d.harita);
+        if (d.tasma) deneme::yaz(kok / "proc/sys/kernel/overflowuid", *d.tasma);
+        EXPECT_EQ(veri_klasoru::disaridaki_sahip(kok), d.sahip);
+    }
+}
+
+// The lines "ad: deger" a child wrote.
+std::map<std::string, std::string> satirlar(const std::string& cikti) {
+    std::map<std::string, std::string> sonuc;
+    std::istringstream akis(cikti);
+    for (std::string satir; std::getline(akis, satir);)
+        if (const auto iki_nokta = satir.find(": "); iki_nokta != std::string::npos)
+            sonuc[satir.substr(0, iki_nokta)] = satir.substr(iki_nokta + 2);
+    return sonuc;
+}
+
+// In a user namespace that maps only the user's ids, as a rootless container
+// or toolbox has it, root's folders and links show as the overflow id: they
+// count as root's and the log is set up. A folder of that id that others may
+// write to stays refused, even with its sticky bit: its owner may be anyone.
+TEST(VeriKlasoru, KullaniciAdAlanindaKokunKlasorleriKabulEdilir) {
+    const auto sonuc = deneme::yardimci_calistir("ad_alani", "/tmp/ev/kullanici");
+    if (sonuc.cikti == "ad_alani_yok\n") GTEST_SKIP() << "this system makes no user namespace";
+    ASSERT_FALSE(sonuc.sinyalle);
+    ASSERT_EQ(sonuc.kod, 0) << sonuc.cikti;
+    auto s = satirlar(sonuc.cikti);
+    std::string tasma = deneme::oku("/proc/sys/kernel/overflowuid");
+    if (tasma.ends_with('\n')) tasma.pop_back();
+    EXPECT_EQ(s["disarida"], tasma);
+    EXPECT_EQ(s["kur"], "tamam");
+    EXPECT_EQ(s["bag"], "tamam");
+    if (s.contains("acik")) {
+        EXPECT_TRUE(s["acik"].starts_with(
+            "other users may write to the folder /tmp/ev/acik, on the way to /tmp/ev/acik/"))
+            << s["acik"];
+    }
+}
+
+// Whether a group is the user's own is asked of the user database once per
+// run, never by walking it, so a database of any size costs the same: a
+// start with three folders of the user's group on the way, as a mask of 002
+// makes them, opens the user list at most once. The user's own group keeps
+// its folders as they are; any other group refuses them on the way and is
+// taken away from the data folder.
+TEST(VeriKlasoru, GrupVeritabaniBirKezSorulur) {
+    const std::string yol_reddi =
+        "other users may write to the folder /tmp/a, on the way to /tmp/a/b/c/Vesikon";
+    const struct {
+        const char* tur;
+        std::string kur, veri, d;
+    } durumlar[] = {
+        {"ozel", "tamam", "tamam 770", "tamam 770"},
+        {"uyeli", yol_reddi, yol_reddi + " 770", "tamam 700"},
+        {"baska_adli", yol_reddi, yol_reddi + " 770", "tamam 700"},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.tur);
+        const auto sonuc = deneme::yardimci_calistir("grup_veritabani", "/tmp/a/b/c",
+                                                     {{"VESIKON_DENEME_GRUP", d.tur}});
+        if (sonuc.cikti == "ad_alani_yok\n") GTEST_SKIP() << "this system makes no user namespace";
+        ASSERT_FALSE(sonuc.sinyalle);
+        ASSERT_EQ(sonuc.kod, 0) << sonuc.cikti;
+        auto s = satirlar(sonuc.cikti);
+        EXPECT_EQ(s["kur"], d.kur);
+        EXPECT_EQ(s["veri"], d.veri);
+        EXPECT_EQ(s["d"], d.d);
+        ASSERT_TRUE(s.contains("acilis")) << sonuc.cikti;
+        EXPECT_LE(std::stoi(s["acilis"]), 1);
+    }
 }
 
 // The log and the crash file are opened where the user's own link leads, and

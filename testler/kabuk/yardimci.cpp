@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -25,7 +27,9 @@
 #include "kabuk/ayarlar.h"
 #include "kabuk/ceviri.h"
 #include "kabuk/gunluk.h"
+#include "kabuk/veri_klasoru.h"
 #include "kabuk/yollar.h"
+#include "testler/kabuk/ad_alani.h"
 
 extern char** environ;
 
@@ -166,9 +170,139 @@ __attribute__((noinline)) void istisna_at() {
     throw GecersizDeger("/home/kisi/gizli foto.jpg");
 }
 
+// What hazirla says of `klasor`: "tamam", or the console's sentence.
+std::string hazirlik(const std::filesystem::path& klasor) {
+    const auto red = veri_klasoru::hazirla(klasor);
+    return red ? veri_klasoru::KlasorReddedildi(klasor, *red).konsol() : "tamam";
+}
+
+std::string kurulum() {
+    try {
+        gunluk::kur();
+        return "tamam";
+    } catch (const veri_klasoru::Reddedildi& red) {
+        return red.konsol();
+    } catch (const std::exception& hata) {
+        return hata.what();
+    }
+}
+
+std::string izin(const std::filesystem::path& yol) {
+    struct stat durum {};
+    if (::stat(yol.c_str(), &durum) != 0) return "yok";
+    char metin[8];
+    std::snprintf(metin, sizeof metin, "%o", durum.st_mode & 07777);
+    return metin;
+}
+
+void yaz_ve_bagla(const std::filesystem::path& kopya, const char* yer, const std::string& icerik,
+                  bool& tamam) {
+    yaz(kopya, icerik);
+    tamam = tamam && ::mount(kopya.c_str(), yer, nullptr, MS_BIND, nullptr) == 0;
+}
+
+int ad_alani_yok(Giris giris) {
+    if (giris == Giris::hazirlanamadi) return 96;
+    std::printf("ad_alani_yok\n");
+    return 0;
+}
+
+// LOCALAPPDATA is /tmp/ev/kullanici, made in a folder of root's: / and a
+// tmpfs at /tmp with the folder "ev" in it, root's as on the machine for
+// root, the user's own for another user. "acik" there is the machine's /tmp;
+// "bag" is a link to the user's folder.
+int ad_alani_senaryosu() {
+    struct stat tmp {};
+    const bool tmp_acik = ::stat("/tmp", &tmp) == 0 && tmp.st_uid == 0 && (tmp.st_mode & S_IWOTH);
+    const uid_t kullanici = ad_alani_kullanicisi();
+    const auto hazirla = [&] {
+        // A copy of the machine's /tmp, put in place once another covers it.
+        const int eski = ::open_tree(AT_FDCWD, "/tmp", OPEN_TREE_CLONE | AT_RECURSIVE);
+        const bool tamam =
+            eski >= 0 && ::mount("tmpfs", "/tmp", "tmpfs", 0, "mode=0755") == 0 &&
+            ::mkdir("/tmp/ev", 0755) == 0 && ::mkdir("/tmp/ev/acik", 0755) == 0 &&
+            ::move_mount(eski, "", AT_FDCWD, "/tmp/ev/acik", MOVE_MOUNT_F_EMPTY_PATH) == 0 &&
+            ::mkdir("/tmp/ev/kullanici", 0700) == 0 &&
+            (::geteuid() != 0 || ::chown("/tmp/ev/kullanici", kullanici, kullanici) == 0) &&
+            ::symlink("kullanici", "/tmp/ev/bag") == 0;
+        if (eski >= 0) ::close(eski);
+        return tamam;
+    };
+    if (const Giris giris = ad_alanina_gir(hazirla); giris != Giris::girildi)
+        return ad_alani_yok(giris);
+    const auto disarida = veri_klasoru::disaridaki_sahip();
+    std::printf("disarida: %s\n", disarida ? std::to_string(*disarida).c_str() : "yok");
+    std::printf("kur: %s\n", kurulum().c_str());
+    std::printf("bag: %s\n", hazirlik("/tmp/ev/bag/alt").c_str());
+    if (tmp_acik)
+        std::printf(
+            "acik: %s\n",
+            hazirlik("/tmp/ev/acik/vesikon-" + std::to_string(::getpid()) + "/Vesikon").c_str());
+    return 0;
+}
+
+// A user database of VESIKON_DENEME_GRUP's kind, of the user alone but for
+// what the kind adds, in place of the machine's. LOCALAPPDATA is /tmp/a/b/c,
+// three folders the user's group may write to, as a mask of 002 makes them,
+// with a data folder of 0770 in it; /tmp/d/Vesikon is one of 0770 on a way
+// closed to others.
+int grup_senaryosu() {
+    namespace fs = std::filesystem;
+    const std::string tur = std::getenv("VESIKON_DENEME_GRUP");
+    const bool kok = ::geteuid() == 0;
+    const std::string ad = kok ? "root" : "kisi";
+    const std::string uid = std::to_string(::geteuid()), gid = std::to_string(::getegid());
+    const auto hazirla = [&] {
+        if (::mount("tmpfs", "/tmp", "tmpfs", 0, "mode=0755") != 0) return false;
+        std::string kullanicilar = ad + ":x:" + uid + ":" + gid + "::/tmp:/bin/sh\n";
+        std::string gruplar = ad + ":x:" + gid + ":\n";
+        if (tur == "uyeli") {
+            gruplar = ad + ":x:" + gid + ":baska\n";
+            kullanicilar += "baska:x:" + std::to_string(::geteuid() + 1) + ":" +
+                            std::to_string(::getegid() + 1) + "::/tmp:/bin/sh\n";
+        } else if (tur == "baska_adli") {
+            gruplar = "users:x:" + gid + ":\n";
+        }
+        bool tamam = true;
+        yaz_ve_bagla("/tmp/etc/passwd", "/etc/passwd", kullanicilar, tamam);
+        yaz_ve_bagla("/tmp/etc/group", "/etc/group", gruplar, tamam);
+        if (fs::exists("/etc/nsswitch.conf"))
+            yaz_ve_bagla("/tmp/etc/nsswitch.conf", "/etc/nsswitch.conf",
+                         "passwd: files\ngroup: files\n", tamam);
+        ::umask(002);
+        fs::create_directories("/tmp/a/b/c/Vesikon");
+        fs::create_directories("/tmp/d/Vesikon");
+        return tamam && ::chmod("/tmp/a/b/c/Vesikon", 0770) == 0 && ::chmod("/tmp/d", 0755) == 0 &&
+               ::chmod("/tmp/d/Vesikon", 0770) == 0;
+    };
+    if (const Giris giris = ad_alanina_gir(hazirla, true); giris != Giris::girildi)
+        return ad_alani_yok(giris);
+    // Closings too: inotify merges an event into the same one just before it.
+    const int izleme = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (izleme < 0 || ::inotify_add_watch(izleme, "/etc/passwd", IN_OPEN | IN_CLOSE) < 0) return 95;
+    std::printf("kur: %s\n", kurulum().c_str());
+    for (const auto& [ad, klasor] :
+         {std::pair{"veri", yollar::veri_dizini()}, std::pair{"d", fs::path("/tmp/d/Vesikon")}}) {
+        const std::string red = hazirlik(klasor);
+        std::printf("%s: %s %s\n", ad, red.c_str(), izin(klasor).c_str());
+    }
+    int acilis = 0;
+    alignas(inotify_event) char olaylar[4096];
+    for (ssize_t n; (n = ::read(izleme, olaylar, sizeof olaylar)) > 0;)
+        for (ssize_t i = 0; i < n;) {
+            const auto* olay = reinterpret_cast<const inotify_event*>(olaylar + i);
+            acilis += (olay->mask & IN_OPEN) != 0;
+            i += static_cast<ssize_t>(sizeof(inotify_event) + olay->len);
+        }
+    std::printf("acilis: %d\n", acilis);
+    return 0;
+}
+
 }  // namespace
 
 int yardimci_ana(const std::string& senaryo) {
+    if (senaryo == "ad_alani") return ad_alani_senaryosu();
+    if (senaryo == "grup_veritabani") return grup_senaryosu();
     if (senaryo.starts_with("cokme_")) {
         gunluk::kur();
         std::thread(vesikon_deneme_uyuyan).detach();
