@@ -251,9 +251,10 @@ std::optional<Red> yuru(const std::filesystem::path& yol, std::filesystem::path&
         if (S_ISLNK(durum.st_mode)) {
             if (!guvenilir_sahip(durum.st_uid) && !disaridan(durum.st_uid))
                 return Red{Sorun::bag, aday};
+            if (++baglar > BAG_AZAMI) return Red{Sorun::bag_sonu_yok, aday};
             std::error_code hata;
             const fs::path hedef = fs::read_symlink(aday, hata);
-            if (hata || ++baglar > BAG_AZAMI) return Red{Sorun::klasor_degil, aday};
+            if (hata) return Red{Sorun::klasor_degil, aday};
             if (hedef.is_absolute()) simdi = "/";
             ekle(hedef);
             continue;
@@ -275,6 +276,9 @@ std::string yer_cumlesi(const Red& red, const std::filesystem::path& ad, bool kl
             break;
         case Sorun::bag:
             cumle = "the link " + yer + " belongs to another user";
+            break;
+        case Sorun::bag_sonu_yok:
+            cumle = "the links at " + yer + " do not end";
             break;
         case Sorun::klasor_degil:
             cumle = yer + " is not a folder";

@@ -29,6 +29,7 @@ bool ozel_olustur(const std::filesystem::path& klasor);
 enum class Sorun {
     olusturulamadi,
     bag,           // a link another user owns
+    bag_sonu_yok,  // links that lead to links further than the system follows
     klasor_degil,
     dosya_degil,  // not a regular file
     baskasinin,

@@ -160,6 +160,7 @@ std::optional<std::string_view> kanal_yeri_sorunu(const QString& adres) {
         case veri_klasoru::Sorun::olusturulamadi:
             return "kanal klasoru olusturulamadi";
         case veri_klasoru::Sorun::klasor_degil:
+        case veri_klasoru::Sorun::bag_sonu_yok:
         case veri_klasoru::Sorun::dosya_degil:
             return "kanal klasoru reddedildi: klasor degil";
         case veri_klasoru::Sorun::bag:

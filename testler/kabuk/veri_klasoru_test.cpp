@@ -199,6 +199,17 @@ TEST(VeriKlasoru, HazirlaYalnizKullanicininKlasorunuKabulEder) {
             return true;
         };
     };
+    // `Vesikon` leads through links z1, z2 .. to a folder: `adet` links.
+    const auto bag_zinciri = [](int adet) {
+        return [adet](const fs::path& y) {
+            klasor(y.parent_path() / "hedef", 0700);
+            for (int i = 0; i < adet; ++i)
+                fs::create_directory_symlink(
+                    i + 1 < adet ? "z" + std::to_string(i + 1) : "hedef",
+                    i == 0 ? y : y.parent_path() / ("z" + std::to_string(i)));
+            return true;
+        };
+    };
     const auto ust = [](int k) {
         return [k](const fs::path& y) {
             ::chmod(y.parent_path().c_str(), static_cast<mode_t>(k));
@@ -222,6 +233,17 @@ TEST(VeriKlasoru, HazirlaYalnizKullanicininKlasorunuKabulEder) {
         {"acik_klasore_bag", bag(kok / "acik"), Erisim::yazilamaz, Sorun::baskalarina_acik,
          "../acik"},
         {"bos_bag", bag(kok / "bos_bag" / "hedef"), Erisim::yazilamaz, std::nullopt},
+        // The system follows 40 links in one path, and no loop.
+        {"bag_dongusu", bag("Vesikon"), Erisim::yazilamaz, Sorun::bag_sonu_yok},
+        {"iki_bag_dongusu",
+         [](const fs::path& y) {
+             fs::create_directory_symlink("oteki", y);
+             fs::create_directory_symlink("Vesikon", y.parent_path() / "oteki");
+             return true;
+         },
+         Erisim::yazilamaz, Sorun::bag_sonu_yok},
+        {"kirk_bag", bag_zinciri(40), Erisim::yazilamaz, std::nullopt},
+        {"kirk_bir_bag", bag_zinciri(41), Erisim::yazilamaz, Sorun::bag_sonu_yok, "z40"},
         {"baskasinin_bagi",
          [&](const fs::path& y) {
              fs::create_directory_symlink(kok / "gercek", y);

@@ -246,6 +246,12 @@ const ReddedilenKlasor REDDEDILEN_KLASORLER[] = {
          return ::geteuid() == 0 && ::lchown(veri.c_str(), 65534, 65534) == 0;
      },
      "Vesikon", "Vesikon", "Vesikon cannot start: the link %s belongs to another user.\n"},
+    {"bag_dongusu",
+     [](const fs::path& veri, const fs::path&) {
+         fs::create_directory_symlink("Vesikon", veri);
+         return true;
+     },
+     "Vesikon", "Vesikon", "Vesikon cannot start: the links at %s do not end.\n"},
     {"log_herkese_acik",
      [](const fs::path& veri, const fs::path& kurban) {
          tuzak_kur(veri, kurban);
