@@ -17,6 +17,7 @@
 #include <system_error>
 #include <vector>
 
+#include "cekirdek/dosya_oku.h"
 #include "kabuk/ayarlar.h"
 #include "kabuk/gunluk.h"
 #include "kabuk/hepsini_yaz.h"
@@ -122,24 +123,17 @@ void gecicileri_sil(int klasor) {
     ::closedir(liste);
 }
 
-// A small file of /proc, whole: such files come a page per read. Nothing
-// when it cannot be read or is larger than any of those asked for here.
+// A small file of /proc, whole. Nothing when it cannot be read or is larger
+// than any of those asked for here.
 std::optional<std::string> proc_oku(const std::filesystem::path& yol) {
-    constexpr size_t AZAMI = 64 * 1024;
+    constexpr std::uint64_t AZAMI = 64 * 1024;
     const Tanitici dosya(::open(yol.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat durum {};
     if (dosya.fd() < 0 || ::fstat(dosya.fd(), &durum) != 0 || !S_ISREG(durum.st_mode))
         return std::nullopt;
-    std::string metin;
-    char parca[4096];
-    for (;;) {
-        const ssize_t n = ::read(dosya.fd(), parca, sizeof parca);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::nullopt;
-        if (n == 0) return metin;
-        metin.append(parca, static_cast<size_t>(n));
-        if (metin.size() > AZAMI) return std::nullopt;
-    }
+    auto metin = sonuna_kadar_oku(dosya.fd(), AZAMI + 1);
+    if (metin && metin->size() > AZAMI) return std::nullopt;
+    return metin;
 }
 
 // The unsigned numbers of `metin`, separated by blanks and line ends; nothing
