@@ -32,6 +32,8 @@
 namespace vesikon::orlavik_tema {
 namespace {
 
+using test::goreli_parlaklik;
+using test::karsitlik;
 using test::SinyalSayaci;
 using test::TemaTesti;
 
@@ -102,20 +104,6 @@ TEST(PaletKur, HerRolTabloyaGoreVeGrubunaGore) {
         EXPECT_EQ(acik.color(QPalette::Disabled, s.rol), QColor(s.acik_pasif));
         EXPECT_EQ(koyu.color(QPalette::Disabled, s.rol), QColor(s.koyu_pasif));
     }
-}
-
-// Relative luminance and contrast ratio as WCAG 2.1 defines them.
-double goreli_parlaklik(const QColor& c) {
-    const auto kanal = [](double v) {
-        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * kanal(c.redF()) + 0.7152 * kanal(c.greenF()) + 0.0722 * kanal(c.blueF());
-}
-
-double karsitlik(const QColor& a, const QColor& b) {
-    const double la = goreli_parlaklik(a);
-    const double lb = goreli_parlaklik(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 const RenkSemasi GORUNUMLER[] = {RenkSemasi::Light, RenkSemasi::Dark};
