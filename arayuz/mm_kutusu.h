@@ -1,19 +1,30 @@
 // A box for a length in millimetres. It reads a decimal point in every
 // language as well as the interface language's own decimal separator, and
-// shows its value in the language's form. A text it cannot read as exactly
-// one number (a second separator, group separators, more decimals than it
-// shows) is refused as typed, never read as another number.
+// shows its value in the language's form. It never drops a keystroke: a text
+// it does not take as a value (a number out of its range, a second
+// separator, group separators, more decimals than it shows) stays as typed.
+// Confirmed so (Enter, leaving the box) it is marked refused in the error
+// colour and the box keeps the value it had; the mark goes once the text is
+// one the box takes.
 #pragma once
 
 #include <QDoubleSpinBox>
+#include <optional>
 
 namespace vesikon {
 
 class MmKutusu : public QDoubleSpinBox {
     Q_OBJECT
+    Q_PROPERTY(bool reddedildi READ reddedildi NOTIFY reddedildi_degisti)
 
 public:
     explicit MmKutusu(QWidget* ust = nullptr);
+
+    // The number the text shows, in the range or not; none for a text that
+    // is not exactly one number with at most decimals() decimals.
+    std::optional<double> yazilan() const;
+    // The user confirmed a text the box did not take.
+    bool reddedildi() const { return _reddedildi; }
 
     QValidator::State validate(QString& metin, int& yer) const override;
     double valueFromText(const QString& metin) const override;
@@ -21,6 +32,23 @@ public:
     // Qt's own would drop the locale's group separator, which in some
     // languages is the point this box reads as the decimal one.
     void fixup(QString& metin) const override;
+    // From a number out of the range a step lands on the nearest bound.
+    void stepBy(int adim) override;
+
+signals:
+    void reddedildi_degisti(bool reddedildi);
+
+protected:
+    void keyPressEvent(QKeyEvent* olay) override;
+    void focusOutEvent(QFocusEvent* olay) override;
+    void paintEvent(QPaintEvent* olay) override;
+
+private:
+    bool _alinir() const;
+    void _reddet(bool reddedildi);
+    void _renkleri_kur();
+
+    bool _reddedildi = false;
 };
 
 }  // namespace vesikon

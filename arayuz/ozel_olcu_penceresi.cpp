@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +10,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <optional>
 #include <string>
 
 #include "arayuz/mm_kutusu.h"
@@ -98,7 +98,7 @@ OzelOlcuPenceresi::OzelOlcuPenceresi(QWidget* ust) : QDialog(ust) {
     _bas_alanlari(false);
 }
 
-QDoubleSpinBox* OzelOlcuPenceresi::_mm(double deger, const QString& ad, double en_az) {
+MmKutusu* OzelOlcuPenceresi::_mm(double deger, const QString& ad, double en_az) {
     auto* kutu = new MmKutusu;
     kutu->setDecimals(1);
     kutu->setRange(en_az, OZEL_KENAR_MM.second);
@@ -114,12 +114,18 @@ void OzelOlcuPenceresi::_bas_alanlari(bool acik) {
 }
 
 Json OzelOlcuPenceresi::kayit() const {
+    // Not the boxes' values: a side typed out of range would pass as the
+    // value the box had before, where the check is to name the bounds.
+    const auto sayi = [](const MmKutusu* kutu) {
+        const std::optional<double> s = kutu->yazilan();
+        return s ? Json(*s) : Json();
+    };
     Json k = Json::object();
     k["ad"] = _ad->text().toStdString();
-    k["genislik_mm"] = _en->value();
-    k["yukseklik_mm"] = _boy->value();
+    k["genislik_mm"] = sayi(_en);
+    k["yukseklik_mm"] = sayi(_boy);
     if (_bas_var->isChecked()) {
-        k["bas_mm"] = Json::array({_alt->value(), _ust->value()});
+        k["bas_mm"] = Json::array({sayi(_alt), sayi(_ust)});
         k["bas_tanimi"] = _tanim->currentData().toString().toStdString();
     }
     return k;

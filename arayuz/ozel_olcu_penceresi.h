@@ -10,12 +10,13 @@
 
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QShortcut;
 
 namespace vesikon {
+
+class MmKutusu;
 
 class OzelOlcuPenceresi : public QDialog {
     Q_OBJECT
@@ -25,22 +26,24 @@ public:
 
     // "ad" as typed, "genislik_mm", "yukseklik_mm" and, only while the head
     // range is ticked, "bas_mm" [lower, upper] and "bas_tanimi". No size key.
+    // Each number is what its box shows, in the range or not; null for a
+    // text that is no number.
     Json kayit() const;
 
     // The save button: accepts a valid entry, else shows its problem.
     void dene();
 
 private:
-    static QDoubleSpinBox* _mm(double deger, const QString& ad, double en_az = 10.0);
+    static MmKutusu* _mm(double deger, const QString& ad, double en_az = 10.0);
     void _bas_alanlari(bool acik);
 
     QShortcut* _f1;
     QLineEdit* _ad;
-    QDoubleSpinBox* _en;
-    QDoubleSpinBox* _boy;
+    MmKutusu* _en;
+    MmKutusu* _boy;
     QCheckBox* _bas_var;
-    QDoubleSpinBox* _alt;
-    QDoubleSpinBox* _ust;
+    MmKutusu* _alt;
+    MmKutusu* _ust;
     QComboBox* _tanim;
     QLabel* _sorun;
 };

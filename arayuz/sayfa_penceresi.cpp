@@ -64,13 +64,22 @@ QPushButton* dugme(QPushButton* d) {
     return d;
 }
 
-QDoubleSpinBox* mm_kutusu(const QString& ad) {
+MmKutusu* mm_kutusu(const QString& ad) {
     auto* kutu = new MmKutusu;
     kutu->setDecimals(1);
     kutu->setRange(OZEL_KAGIT_SINIRI.first, OZEL_KAGIT_SINIRI.second);
     kutu->setAccessibleName(ad);
     kutu->setEnabled(false);
     return kutu;
+}
+
+// The bounds of a custom paper, said when a side typed outside them is
+// refused.
+QString kagit_sorunu() {
+    const QLocale yerel;
+    const auto [alt, ust] = OZEL_KAGIT_SINIRI;
+    return D("ozel.sorun.boyut",
+             {{"alt", yerel.toString(alt, 'g', 4)}, {"ust", yerel.toString(ust, 'g', 4)}});
 }
 
 // The height the window's content asks for at its present width.
@@ -172,8 +181,10 @@ SayfaPenceresi::SayfaPenceresi(Sepet& sepet, int dpi, std::function<void()> acik
 
     connect(_kagit, &QComboBox::currentIndexChanged, this,
             korumali([this](int) { _kagit_degisti(); }));
-    for (QDoubleSpinBox* kutu : {_en, _boy})
+    for (MmKutusu* kutu : {_en, _boy}) {
         connect(kutu, &QDoubleSpinBox::valueChanged, this, korumali([this](double) { _yenile(); }));
+        connect(kutu, &MmKutusu::reddedildi_degisti, this, korumali([this](bool) { _yenile(); }));
+    }
     connect(_ekle, &QPushButton::clicked, this, korumali([this] { _ekle_tiklandi(); }));
     connect(_bosalt, &QPushButton::clicked, this, korumali([this] { bosalt(); }));
     connect(_jpg, &QPushButton::clicked, this, korumali([this] { jpg_kaydet(); }));
@@ -208,11 +219,19 @@ void SayfaPenceresi::adet_ata(int sira, int adet) {
     _satirlari_kur();
 }
 
-std::optional<Sayfa> SayfaPenceresi::yerlesim() const { return sepet_yerlesimi(_sepet, kagit()); }
+std::optional<Sayfa> SayfaPenceresi::yerlesim() const {
+    if (_kagit_reddedildi()) return std::nullopt;
+    return sepet_yerlesimi(_sepet, kagit());
+}
 
 std::optional<cv::Mat> SayfaPenceresi::sayfa_goruntusu(int dpi) const {
+    if (_kagit_reddedildi()) return std::nullopt;
     return sepet_goruntusu(_sepet, kagit(), dpi);
 }
+
+// A refused side keeps the box's earlier value, which the sheet must not
+// take in place of the size the box shows.
+bool SayfaPenceresi::_kagit_reddedildi() const { return _en->reddedildi() || _boy->reddedildi(); }
 
 void SayfaPenceresi::bosalt() {
     _sepet.clear();
@@ -364,7 +383,9 @@ void SayfaPenceresi::_yenile() {
     _pdf->setEnabled(sayfa.has_value());
     if (!sayfa) {
         _onizleme->clear();
-        _durum->setText(_sepet.empty() ? QString() : D("sayfa.durum.sigmiyor"));
+        _durum->setText(_kagit_reddedildi() ? kagit_sorunu()
+                        : _sepet.empty()    ? QString()
+                                            : D("sayfa.durum.sigmiyor"));
         return;
     }
 

@@ -19,7 +19,6 @@
 #include "cekirdek/sayfa.h"
 
 class QComboBox;
-class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
 class QResizeEvent;
@@ -29,6 +28,8 @@ class QShowEvent;
 class QVBoxLayout;
 
 namespace vesikon {
+
+class MmKutusu;
 
 class SayfaPenceresi : public QDialog {
     Q_OBJECT
@@ -54,7 +55,8 @@ public:
     // Sets the count of the entry at `sira` and rebuilds the rows, which
     // clamps it to the row's range.
     void adet_ata(int sira, int adet);
-    // The tray on the chosen paper, or none when empty or too much.
+    // The tray on the chosen paper, or none when empty, too much, or a custom
+    // side the user typed was refused.
     std::optional<Sayfa> yerlesim() const;
     // The laid-out sheet drawn at `dpi` (an offered resolution), or none.
     std::optional<cv::Mat> sayfa_goruntusu(int dpi) const;
@@ -83,6 +85,7 @@ private:
     void _adet_degisti(const std::shared_ptr<SepetOgesi>& oge, int deger);
     void _yenile();
     void _tepsiyi_sigdir();
+    bool _kagit_reddedildi() const;
 
     void _kaydet(std::string_view uzanti,
                  void (SayfaPenceresi::*yaz)(const std::filesystem::path&));
@@ -96,8 +99,8 @@ private:
     QLabel* _onizleme;
     QComboBox* _kagit;
     Kagit _ozel_kagit = OZEL_KAGIT_ILK;
-    QDoubleSpinBox* _en;
-    QDoubleSpinBox* _boy;
+    MmKutusu* _en;
+    MmKutusu* _boy;
     QComboBox* _dpi;
     QVBoxLayout* _sag;
     QScrollArea* _tepsi;

@@ -3,16 +3,26 @@
 // read as exactly one number is refused, never read as another number.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QColor>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTest>
 #include <QValidator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "arayuz/orlavik_tema/orlavik_tema.h"
 #include "arayuz/ozel_olcu_penceresi.h"
 #include "arayuz/sayfa_penceresi.h"
 #include "testler/arayuz/pencere_duzeni.h"
+#include "testler/arayuz/sepet_deneme.h"
 
 namespace vesikon {
 namespace {
@@ -37,24 +47,15 @@ std::vector<QDoubleSpinBox*> kutular(OzelOlcuPenceresi& ozel, SayfaPenceresi& sa
 TEST_F(MmKutusuTesti, NoktaVeDilinOndalikAyiraciOkunurKarisikMetinReddedilir) {
     using S = QValidator::State;
     const std::vector<Yazim> tablo{
-        {"tr", "120.5", S::Acceptable, 120.5},
-        {"tr", "120,5", S::Acceptable, 120.5},
-        {"tr", "120", S::Acceptable, 120.0},
-        {"tr", "120,", S::Acceptable, 120.0},
-        {"tr", "1.000,5", S::Invalid},
-        {"tr", "1,000.5", S::Invalid},
-        {"tr", "120.5,5", S::Invalid},
-        {"tr", "120,55", S::Invalid},
-        {"tr", "12a", S::Invalid},
-        {"tr", "", S::Intermediate},
-        {"tr", ",", S::Intermediate},
-        {"en", "120.5", S::Acceptable, 120.5},
-        {"en", "120", S::Acceptable, 120.0},
-        {"en", "120,5", S::Invalid},
-        {"en", "1,000.5", S::Invalid},
-        {"en", "1.000,5", S::Invalid},
-        {"en", "120.55", S::Invalid},
-        {"en", "", S::Intermediate},
+        {"tr", "120.5", S::Acceptable, 120.5}, {"tr", "120,5", S::Acceptable, 120.5},
+        {"tr", "120", S::Acceptable, 120.0},   {"tr", "120,", S::Acceptable, 120.0},
+        {"tr", "1.000,5", S::Intermediate},    {"tr", "1,000.5", S::Intermediate},
+        {"tr", "120.5,5", S::Intermediate},    {"tr", "120,55", S::Intermediate},
+        {"tr", "12a", S::Intermediate},        {"tr", "", S::Intermediate},
+        {"tr", ",", S::Intermediate},          {"en", "120.5", S::Acceptable, 120.5},
+        {"en", "120", S::Acceptable, 120.0},   {"en", "120,5", S::Intermediate},
+        {"en", "1,000.5", S::Intermediate},    {"en", "1.000,5", S::Intermediate},
+        {"en", "120.55", S::Intermediate},     {"en", "", S::Intermediate},
     };
     for (const char* dil : {"tr", "en"}) {
         QLocale::setDefault(QLocale(QString::fromLatin1(dil)));
@@ -108,6 +109,182 @@ TEST_F(MmKutusuTesti, TurkceNoktaylaYazilanDegerAlinir) {
         y.kutu->setValue(y.kutu->value());
         EXPECT_EQ(y.kutu->text(), y.gosterilen);
     }
+}
+
+enum class Onay { enter, tab };
+
+// Each of the six boxes as a user reaches it: the window it stands in, made
+// ready to take a value of the box's range, and what that window does with
+// the confirmed text.
+struct Kutu {
+    const char* ad;  // its accessible name
+    enum { boyut, bas, kagit } tur;
+    const char* anahtar;  // the dialog record's key
+    int sira = 0;         // within "bas_mm"
+};
+
+const Kutu KUTULAR[] = {
+    {"Width (mm)", Kutu::boyut, "genislik_mm"},
+    {"Height (mm)", Kutu::boyut, "yukseklik_mm"},
+    {"Smallest head height (mm)", Kutu::bas, "bas_mm", 0},
+    {"Largest head height (mm)", Kutu::bas, "bas_mm", 1},
+    {"Width (mm)", Kutu::kagit, nullptr},
+    {"Height (mm)", Kutu::kagit, nullptr},
+};
+
+QDoubleSpinBox* bul(QWidget& pencere, const char* ad) {
+    for (auto* k : pencere.findChildren<QDoubleSpinBox*>())
+        if (k->accessibleName() == ad) return k;
+    return nullptr;
+}
+
+bool reddedildi(const QDoubleSpinBox* kutu) { return kutu->property("reddedildi").toBool(); }
+
+// Types `metin` over what the box shows, keystroke by keystroke, then
+// confirms it.
+void yaz(QWidget& pencere, QDoubleSpinBox* kutu, const char* metin, Onay onay) {
+    pencere.show();
+    QApplication::setActiveWindow(&pencere);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pencere));
+    kutu->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(kutu->hasFocus());
+    kutu->selectAll();
+    QTest::keyClicks(kutu, QString::fromUtf8(metin));
+    QTest::keyClick(kutu, onay == Onay::enter ? Qt::Key_Return : Qt::Key_Tab);
+}
+
+// What is typed is what is used, or the box keeps it as typed, marked, and
+// the window says what is wrong: no keystroke is dropped and no other number
+// is put in its place. In the custom size dialog Enter reaches the save
+// button, which is pressed after Tab; the sheet window uses its paper at
+// once. A value of none is a refusal.
+TEST_F(MmKutusuTesti, OnaylananMetinKullanilirYaDaSorunuSoylenir) {
+    struct Satir {
+        const char* dil;
+        const char* metin;
+        std::optional<double> boyut, bas, kagit;  // the value used, per box kind
+    };
+    const Satir tablo[] = {
+        {"tr", "5", {}, 5.0, {}},       {"tr", "999", {}, {}, {}},
+        {"tr", "600", {}, {}, {}},      {"tr", "1,000.5", {}, {}, {}},
+        {"tr", "35,5", 35.5, 35.5, {}}, {"tr", "120.5", 120.5, 120.5, 120.5},
+        {"en", "5", {}, 5.0, {}},       {"en", "999", {}, {}, {}},
+        {"en", "600", {}, {}, {}},      {"en", "1,000.5", {}, {}, {}},
+        {"en", "35,5", {}, {}, {}},     {"en", "120.5", 120.5, 120.5, 120.5},
+    };
+    const std::string boyut_sorunu = "Width and height must be between 10 and 200 mm.";
+    const std::string bas_sorunu =
+        "The smallest head height must be below the largest, and the largest below the "
+        "photo's height.";
+    const std::string kagit_sorunu = "Width and height must be between 50 and 500 mm.";
+
+    for (const Satir& s : tablo) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(s.dil)));
+        for (const Kutu& k : KUTULAR) {
+            for (const Onay onay : {Onay::enter, Onay::tab}) {
+                SCOPED_TRACE(std::string(s.dil) + " \"" + s.metin + "\" in " + k.ad +
+                             (k.tur == Kutu::kagit ? " of the paper" : " of the size") +
+                             (onay == Onay::enter ? ", Enter" : ", Tab"));
+                if (k.tur == Kutu::kagit) {
+                    // Typed over an empty tray, which the window need not draw
+                    // at each keystroke; the entry comes before the paper is read.
+                    Sepet sepet;
+                    SayfaPenceresi p(sepet, 300);
+                    p.kagit_sec("ozel");
+                    QDoubleSpinBox* kutu = bul(p, k.ad);
+                    ASSERT_TRUE(kutu);
+                    yaz(p, kutu, s.metin, onay);
+                    sepet.push_back(deneme::sepet_ogesi());
+                    auto* durum = p.findChild<QLabel*>("durum");
+                    if (s.kagit) {
+                        const Kagit kagit = p.kagit();
+                        EXPECT_DOUBLE_EQ(std::string(k.ad) == "Width (mm)" ? kagit.genislik_mm
+                                                                           : kagit.yukseklik_mm,
+                                         *s.kagit);
+                        EXPECT_FALSE(reddedildi(kutu));
+                        EXPECT_TRUE(p.yerlesim());
+                    } else {
+                        EXPECT_EQ(kutu->text().toStdString(), s.metin) << "the text stays as typed";
+                        EXPECT_TRUE(reddedildi(kutu));
+                        EXPECT_EQ(durum->text().toStdString(), kagit_sorunu);
+                        EXPECT_FALSE(p.yerlesim()) << "a refused side is not used";
+                        EXPECT_FALSE(p.sayfa_goruntusu(300));
+                    }
+                    continue;
+                }
+                OzelOlcuPenceresi p;
+                p.findChild<QLineEdit*>()->setText("Test");
+                if (k.tur == Kutu::bas) {
+                    // Room for any head bound of the box's range.
+                    p.findChild<QCheckBox*>()->setChecked(true);
+                    bul(p, "Height (mm)")->setValue(200.0);
+                    bul(p, "Smallest head height (mm)")->setValue(1.0);
+                    bul(p, "Largest head height (mm)")->setValue(199.0);
+                }
+                QDoubleSpinBox* kutu = bul(p, k.ad);
+                ASSERT_TRUE(kutu);
+                yaz(p, kutu, s.metin, onay);
+                if (onay == Onay::tab && p.isVisible())
+                    p.findChild<orlavik_tema::BirincilDugme*>()->click();
+                const std::optional<double> beklenen = k.tur == Kutu::boyut ? s.boyut : s.bas;
+                if (beklenen) {
+                    EXPECT_EQ(p.result(), QDialog::Accepted);
+                    const Json kayit = p.kayit();
+                    const Json& deger =
+                        k.tur == Kutu::boyut ? kayit.at(k.anahtar) : kayit.at(k.anahtar).at(k.sira);
+                    EXPECT_DOUBLE_EQ(deger.get<double>(), *beklenen);
+                } else {
+                    EXPECT_TRUE(p.isVisible()) << "the dialog stays open";
+                    EXPECT_NE(p.result(), QDialog::Accepted);
+                    EXPECT_EQ(kutu->text().toStdString(), s.metin) << "the text stays as typed";
+                    EXPECT_TRUE(reddedildi(kutu));
+                    EXPECT_EQ(p.findChild<QLabel*>("sorun")->text().toStdString(),
+                              k.tur == Kutu::boyut ? boyut_sorunu : bas_sorunu);
+                }
+            }
+        }
+    }
+}
+
+// The refused mark stands 3:1 from the field in both looks and follows a
+// change of look; on the focused box the focus band stays in view inside it.
+// Once the text is one the box takes, the mark goes.
+TEST_F(MmKutusuTesti, RetIsaretiIkiGorunumdeBelli) {
+    using namespace orlavik_tema;
+    OzelOlcuPenceresi p;
+    QDoubleSpinBox* kutu = bul(p, "Width (mm)");
+    ASSERT_TRUE(kutu);
+    yaz(p, kutu, "5", Onay::enter);
+    ASSERT_TRUE(reddedildi(kutu));
+    ASSERT_TRUE(kutu->hasFocus());
+    const auto renk = [](QLatin1StringView belirtec) { return QColor(QString(belirtec)); };
+    for (const RenkSemasi sema : {RenkSemasi::Light, RenkSemasi::Dark}) {
+        SemaIpuclari::ornek()->renk_semasi_ayarla(sema);
+        // The new palette reaches the widgets by posted events.
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(sema == RenkSemasi::Dark ? "dark" : "light");
+        const Belirtecler& b = etkin_belirtecler();
+        const QColor isaret = renk(b.olumsuz);
+        EXPECT_GE(orlavik_tema::test::karsitlik(isaret, kutu->palette().color(QPalette::Base)),
+                  3.0);
+        EXPECT_EQ(kutu->palette().color(QPalette::Text), isaret) << "the text itself";
+
+        kutu->setFocus();
+        QImage resim = kutu->grab().toImage();
+        const int y = resim.height() / 2;
+        EXPECT_EQ(resim.pixelColor(0, y), isaret);
+        EXPECT_EQ(resim.pixelColor(1, y), renk(b.vurgu_dolgu)) << "the focus band";
+
+        p.findChild<QLineEdit*>()->setFocus();
+        ASSERT_FALSE(kutu->hasFocus());
+        resim = kutu->grab().toImage();
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(resim.pixelColor(x, y), isaret) << x;
+    }
+    kutu->setFocus();
+    kutu->selectAll();
+    QTest::keyClicks(kutu, "50");
+    EXPECT_FALSE(reddedildi(kutu));
+    EXPECT_EQ(kutu->palette().color(QPalette::Text), QColor(QString(etkin_belirtecler().metin)));
 }
 
 }  // namespace
