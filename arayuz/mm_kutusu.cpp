@@ -17,10 +17,17 @@ namespace vesikon {
 
 namespace {
 
+struct Okunan {
+    // Invalid: no further typing makes it a value of the range.
+    QValidator::State durum;
+    // The number the text shows, for a text that is exactly one.
+    std::optional<double> sayi;
+};
+
 // Digits in any of the locale's scripts, at most one decimal separator ('.'
 // or the locale's own) and at most `ondalik` digits after it, nothing else;
 // blanks around it are ignored.
-std::optional<double> oku(const QString& metin, const QLocale& yerel, int ondalik) {
+Okunan oku(const QString& metin, const QLocale& yerel, int ondalik, double en_az, double en_cok) {
     const QString ayirac = yerel.decimalPoint();
     const QStringView yazi = QStringView(metin).trimmed();
     QString c_bicimi;
@@ -33,21 +40,30 @@ std::optional<double> oku(const QString& metin, const QLocale& yerel, int ondali
                                       : kalan.front() == u'.'  ? 1
                                                                : 0;
         if (ayirac_boyu > 0) {
-            if (ayirac_var) return std::nullopt;
+            if (ayirac_var) return {QValidator::Invalid};
             ayirac_var = true;
             c_bicimi += u'.';
             i += ayirac_boyu;
             continue;
         }
         const int rakam = kalan.front().digitValue();
-        if (rakam < 0) return std::nullopt;
+        if (rakam < 0) return {QValidator::Invalid};
         basamak_var = true;
-        if (ayirac_var && ++ondalik_basamak > ondalik) return std::nullopt;
+        if (ayirac_var && ++ondalik_basamak > ondalik) return {QValidator::Invalid};
         c_bicimi += QChar(u'0' + rakam);
         ++i;
     }
-    if (!basamak_var) return std::nullopt;
-    return QLocale::c().toDouble(c_bicimi);
+    if (!basamak_var) return {QValidator::Intermediate};
+    const double sayi = QLocale::c().toDouble(c_bicimi);
+    // More digits only make a number larger; one below the range may still
+    // be on its way.
+    if (sayi > en_cok) return {QValidator::Invalid, sayi};
+    if (sayi < en_az) return {QValidator::Intermediate, sayi};
+    return {QValidator::Acceptable, sayi};
+}
+
+Okunan oku(const MmKutusu& kutu, const QString& metin) {
+    return oku(metin, kutu.locale(), kutu.decimals(), kutu.minimum(), kutu.maximum());
 }
 
 bool onaylar(Qt::FocusReason neden) {
@@ -58,30 +74,35 @@ bool onaylar(Qt::FocusReason neden) {
 }  // namespace
 
 MmKutusu::MmKutusu(QWidget* ust) : QDoubleSpinBox(ust) {
-    connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
-        if (_reddedildi && _alinir()) _reddet(false);
+    // A keystroke that no further typing can mend is refused at once; a
+    // number below the range waits for the user to confirm it.
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this](const QString& metin) {
+        const QValidator::State durum = oku(*this, metin).durum;
+        if (durum != QValidator::Intermediate) _reddet(durum == QValidator::Invalid);
+    });
+    // Qt sets the text for a value with the field's signals held back.
+    connect(this, &QDoubleSpinBox::valueChanged, this, [this] {
+        if (_alinir()) _reddet(false);
     });
     connect(orlavik_tema::tema_degisti_sinyali(), &orlavik_tema::TemaSinyalleri::degisti, this,
             [this] { _renkleri_kur(); });
 }
 
-std::optional<double> MmKutusu::yazilan() const { return oku(text(), locale(), decimals()); }
+std::optional<double> MmKutusu::yazilan() const { return oku(*this, text()).sayi; }
 
-bool MmKutusu::_alinir() const {
-    const std::optional<double> sayi = yazilan();
-    return sayi && minimum() <= *sayi && *sayi <= maximum();
-}
+bool MmKutusu::reddedildi() const { return _reddedildi && !_alinir(); }
 
-// Nothing is Invalid: Qt drops a keystroke that makes a text Invalid, and
-// "999" would stand as 99. What is not taken waits for the user's confirming.
+bool MmKutusu::_alinir() const { return oku(*this, text()).durum == QValidator::Acceptable; }
+
+// Never Invalid: Qt drops a keystroke that makes a text Invalid, and "999"
+// would stand as 99.
 QValidator::State MmKutusu::validate(QString& metin, int&) const {
-    const std::optional<double> sayi = oku(metin, locale(), decimals());
-    return sayi && minimum() <= *sayi && *sayi <= maximum() ? QValidator::Acceptable
-                                                            : QValidator::Intermediate;
+    return oku(*this, metin).durum == QValidator::Acceptable ? QValidator::Acceptable
+                                                             : QValidator::Intermediate;
 }
 
 double MmKutusu::valueFromText(const QString& metin) const {
-    return oku(metin, locale(), decimals()).value_or(value());
+    return oku(*this, metin).sayi.value_or(value());
 }
 
 QString MmKutusu::textFromValue(double deger) const {
@@ -94,11 +115,17 @@ void MmKutusu::fixup(QString&) const {}
 
 void MmKutusu::stepBy(int adim) {
     const std::optional<double> sayi = yazilan();
-    if (sayi && !_alinir()) {
+    if (sayi && !_alinir())
         setValue(std::clamp(*sayi, minimum(), maximum()));
-        return;
-    }
-    QDoubleSpinBox::stepBy(adim);
+    else
+        QDoubleSpinBox::stepBy(adim);
+    if (_alinir()) _reddet(false);
+}
+
+void MmKutusu::changeEvent(QEvent* olay) {
+    QDoubleSpinBox::changeEvent(olay);
+    // A box turned off is being given a value of the window's choosing.
+    if (olay->type() == QEvent::EnabledChange && !isEnabled()) _reddet(false);
 }
 
 void MmKutusu::keyPressEvent(QKeyEvent* olay) {
@@ -147,7 +174,7 @@ void MmKutusu::_renkleri_kur() {
 
 void MmKutusu::paintEvent(QPaintEvent* olay) {
     QDoubleSpinBox::paintEvent(olay);
-    if (!_reddedildi) return;
+    if (!reddedildi()) return;
     // The outline in the error colour; while the box has no focus, also the
     // two pixels inside it that the focus band takes, so the mark is as
     // strong as the band and never hides it.

@@ -2,10 +2,10 @@
 // language as well as the interface language's own decimal separator, and
 // shows its value in the language's form. It never drops a keystroke: a text
 // it does not take as a value (a number out of its range, a second
-// separator, group separators, more decimals than it shows) stays as typed.
-// Confirmed so (Enter, leaving the box) it is marked refused in the error
-// colour and the box keeps the value it had; the mark goes once the text is
-// one the box takes.
+// separator, group separators, more decimals than it shows) stays as typed
+// and is marked refused in the error colour, at once when no further typing
+// can mend it, else when the user confirms it (Enter, leaving the box). The
+// box keeps the value it had; the mark goes once the text is one it takes.
 #pragma once
 
 #include <QDoubleSpinBox>
@@ -23,8 +23,8 @@ public:
     // The number the text shows, in the range or not; none for a text that
     // is not exactly one number with at most decimals() decimals.
     std::optional<double> yazilan() const;
-    // The user confirmed a text the box did not take.
-    bool reddedildi() const { return _reddedildi; }
+    // The text shown is one the box did not take.
+    bool reddedildi() const;
 
     QValidator::State validate(QString& metin, int& yer) const override;
     double valueFromText(const QString& metin) const override;
@@ -32,7 +32,8 @@ public:
     // Qt's own would drop the locale's group separator, which in some
     // languages is the point this box reads as the decimal one.
     void fixup(QString& metin) const override;
-    // From a number out of the range a step lands on the nearest bound.
+    // From a number out of the range a step lands on the nearest bound, from
+    // a text that is no number on the box's value.
     void stepBy(int adim) override;
 
 signals:
@@ -41,6 +42,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* olay) override;
     void focusOutEvent(QFocusEvent* olay) override;
+    void changeEvent(QEvent* olay) override;
     void paintEvent(QPaintEvent* olay) override;
 
 private:

@@ -287,5 +287,61 @@ TEST_F(MmKutusuTesti, RetIsaretiIkiGorunumdeBelli) {
     EXPECT_EQ(kutu->palette().color(QPalette::Text), QColor(QString(etkin_belirtecler().metin)));
 }
 
+// A text no further typing can mend is marked at the keystroke; a number
+// below the range may still grow and is marked only when confirmed. A step
+// from a number out of the range lands on the nearest bound, not back on the
+// value the box had; from a text that is no number, on that value.
+TEST_F(MmKutusuTesti, OnarilamayanMetinHemenIsaretlenirAdimSinira) {
+    struct Yol {
+        const char* metin;
+        bool hemen;    // marked before it is confirmed
+        int adim;      // then one step up (1) or down (-1)
+        double sonra;  // the value after the step
+    };
+    QLocale::setDefault(QLocale(QLocale::English));
+    for (const Yol& y :
+         {Yol{"999", true, -1, 200.0}, Yol{"35,5", true, 1, 35.0}, Yol{"5", false, 1, 10.0}}) {
+        SCOPED_TRACE(y.metin);
+        OzelOlcuPenceresi p;
+        QDoubleSpinBox* kutu = bul(p, "Width (mm)");
+        p.show();
+        QApplication::setActiveWindow(&p);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+        kutu->setFocus();
+        kutu->selectAll();
+        QTest::keyClicks(kutu, y.metin);
+        EXPECT_EQ(kutu->text().toStdString(), y.metin);
+        EXPECT_EQ(reddedildi(kutu), y.hemen);
+        QTest::keyClick(kutu, y.adim > 0 ? Qt::Key_Up : Qt::Key_Down);
+        EXPECT_DOUBLE_EQ(kutu->value(), y.sonra);
+        EXPECT_FALSE(reddedildi(kutu));
+    }
+}
+
+// Another paper puts its own size into the boxes: a side refused before no
+// longer holds the sheet back, there or back on the custom paper, where a
+// number typed anew is again marked only when confirmed.
+TEST_F(MmKutusuTesti, BaskaKagitRetIsaretiniKaldirir) {
+    Sepet sepet{deneme::sepet_ogesi()};
+    SayfaPenceresi p(sepet, 300);
+    p.kagit_sec("ozel");
+    QDoubleSpinBox* boy = bul(p, "Height (mm)");
+    yaz(p, boy, "600", Onay::tab);
+    ASSERT_TRUE(reddedildi(boy));
+    ASSERT_FALSE(p.yerlesim());
+    for (const char* kod : {"a4", "ozel"}) {
+        SCOPED_TRACE(kod);
+        p.kagit_sec(kod);
+        EXPECT_FALSE(reddedildi(boy));
+        EXPECT_TRUE(p.yerlesim());
+        EXPECT_TRUE(p.findChild<QLabel*>("durum")->text().startsWith("Copies on the sheet"));
+    }
+    // Nothing of the old refusal is left to mark a number on its way.
+    boy->setFocus();
+    boy->selectAll();
+    QTest::keyClicks(boy, "7");
+    EXPECT_FALSE(reddedildi(boy));
+}
+
 }  // namespace
 }  // namespace vesikon
