@@ -17,8 +17,8 @@ namespace vesikon {
 
 // Side of the square sheet preview, in logical pixels.
 inline constexpr int ONIZLEME_KENARI = 320;
-// The preview is drawn at an offered resolution, since entries carry their
-// photos only at those.
+// The resolution whose photos the preview is shrunk from: an offered one,
+// since entries carry their photos only at those.
 inline constexpr int ONIZLEME_DPI = 300;
 static_assert(std::ranges::find(COZUNURLUKLER, ONIZLEME_DPI) != COZUNURLUKLER.end());
 

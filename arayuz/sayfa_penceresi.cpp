@@ -395,11 +395,12 @@ void SayfaPenceresi::_yenile() {
                                   {"en", yerel.toString(sayfa->genislik_mm, 'g', 5)},
                                   {"boy", yerel.toString(sayfa->yukseklik_mm, 'g', 5)}}));
 
-    const cv::Mat resim = sayfa_ciz(sepet_fotolari(_sepet, ONIZLEME_DPI), *sayfa, ONIZLEME_DPI);
+    // Drawn at the size it is shown, not at print resolution: a refresh runs
+    // for every keystroke in the size boxes, and a large sheet at 300 dpi is
+    // a hundred megabytes of pixels.
     const double oran = devicePixelRatioF();
     const int kenar = static_cast<int>(std::nearbyint(ONIZLEME_KENARI * oran));
-    QPixmap resim_ =
-        pixmap_yap(resim).scaled(kenar, kenar, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPixmap resim_ = pixmap_yap(onizleme_ciz(sepet_fotolari(_sepet, ONIZLEME_DPI), *sayfa, kenar));
     {
         // Drawn before the ratio is set, so the frame is one device pixel wide.
         QPainter boya(&resim_);

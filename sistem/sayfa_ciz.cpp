@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <map>
 #include <opencv2/imgproc.hpp>
 #include <string>
+#include <utility>
 
 #include "cekirdek/birim.h"
 #include "cekirdek/hatalar.h"
@@ -18,8 +21,9 @@ namespace {
 const cv::Scalar KESIM_RENGI(200, 200, 200);
 const cv::Scalar CIZGI_RENGI(0, 0, 0);
 
-const cv::Mat& kutunun_fotografi(const std::vector<cv::Mat>& fotolar, const Sayfa& sayfa,
-                                 std::size_t kutu) {
+// The position in `fotolar` of the photo that box `kutu` shows.
+std::size_t kutunun_fotografi(const std::vector<cv::Mat>& fotolar, const Sayfa& sayfa,
+                              std::size_t kutu) {
     std::size_t sira = 0;
     if (!sayfa.icerik.empty()) {
         if (kutu >= sayfa.icerik.size() || sayfa.icerik[kutu] < 0)
@@ -27,8 +31,23 @@ const cv::Mat& kutunun_fotografi(const std::vector<cv::Mat>& fotolar, const Sayf
         sira = static_cast<std::size_t>(sayfa.icerik[kutu]);
     }
     if (sira >= fotolar.size()) throw GecersizDeger("kutulara karsilik fotograf yok");
-    return fotolar[sira];
+    return sira;
 }
+
+// Millimetres to whole pixels: at a print resolution exactly mm_px, for a
+// preview at `px_mm` pixels per millimetre by the same rounding.
+struct Olcek {
+    bool onizleme = false;
+    int dpi = 0;
+    double px_mm = 0.0;  // the preview's
+
+    int px(double mm) const {
+        if (!onizleme) return mm_px(mm, dpi);
+        return static_cast<int>(std::floor(mm * px_mm + 0.5));
+    }
+    // The print resolution whose sheet this scale shows.
+    double esdeger_dpi() const { return onizleme ? px_mm * MM_INC : dpi; }
+};
 
 // Fills the rectangle [x0, x1) x [y0, y1), the part inside the page only.
 void doldur(cv::Mat& sayfa, int x0, int y0, int x1, int y1) {
@@ -45,50 +64,72 @@ std::string genel_sayi(double deger) {
     return std::string(yazi, sonuc.ptr);
 }
 
-void cetvel_ciz(cv::Mat& sayfa, const Cetvel& cetvel, int dpi) {
-    const int x0 = mm_px(cetvel.x, dpi);
-    const int y0 = mm_px(cetvel.y, dpi);
-    const int boy = mm_px(cetvel.uzunluk, dpi);
-    const int kalinlik = std::max(1, dpi / 150);
-    const int centik = mm_px(1.5, dpi);
+void cetvel_ciz(cv::Mat& sayfa, const Cetvel& cetvel, const Olcek& olcek) {
+    const int x0 = olcek.px(cetvel.x);
+    const int y0 = olcek.px(cetvel.y);
+    const int boy = olcek.px(cetvel.uzunluk);
+    const int kalinlik = std::max(1, static_cast<int>(olcek.esdeger_dpi()) / 150);
+    const int centik = olcek.px(1.5);
     doldur(sayfa, x0, y0, x0 + boy, y0 + kalinlik);
     doldur(sayfa, x0, y0 - centik, x0 + kalinlik, y0 + centik + kalinlik);
     doldur(sayfa, x0 + boy - kalinlik, y0 - centik, x0 + boy, y0 + centik + kalinlik);
 
     const std::string etiket = genel_sayi(cetvel.uzunluk) + " mm";
-    const double olcek = dpi / 300.0 * 0.9;
+    const double yazi_olcegi = olcek.esdeger_dpi() / 300.0 * 0.9;
     int taban = 0;
     const cv::Size boyut =
-        cv::getTextSize(etiket, cv::FONT_HERSHEY_SIMPLEX, olcek, kalinlik, &taban);
-    cv::putText(sayfa, etiket, cv::Point(x0 + boy + mm_px(2, dpi), y0 + boyut.height / 2),
-                cv::FONT_HERSHEY_SIMPLEX, olcek, CIZGI_RENGI, kalinlik, cv::LINE_AA);
+        cv::getTextSize(etiket, cv::FONT_HERSHEY_SIMPLEX, yazi_olcegi, kalinlik, &taban);
+    cv::putText(sayfa, etiket, cv::Point(x0 + boy + olcek.px(2), y0 + boyut.height / 2),
+                cv::FONT_HERSHEY_SIMPLEX, yazi_olcegi, CIZGI_RENGI, kalinlik, cv::LINE_AA);
 }
 
-}  // namespace
-
-cv::Mat sayfa_ciz(const std::vector<cv::Mat>& fotolar, const Sayfa& sayfa, int dpi) {
-    cv::Mat sonuc(mm_px(sayfa.yukseklik_mm, dpi), mm_px(sayfa.genislik_mm, dpi), CV_8UC3,
+// The sheet at the scale. A print sheet takes each photo exactly as it is;
+// a preview shrinks each photo of the list once to its boxes' size.
+cv::Mat ciz(const std::vector<cv::Mat>& fotolar, const Sayfa& sayfa, const Olcek& olcek) {
+    cv::Mat sonuc(olcek.px(sayfa.yukseklik_mm), olcek.px(sayfa.genislik_mm), CV_8UC3,
                   cv::Scalar::all(255));
+    std::map<std::pair<std::size_t, std::pair<int, int>>, cv::Mat> kucultulmus;
     for (std::size_t i = 0; i < sayfa.kutular.size(); ++i) {
         const Kutu& kutu = sayfa.kutular[i];
-        const cv::Mat& foto = kutunun_fotografi(fotolar, sayfa, i);
-        if (foto.type() != CV_8UC3 || foto.cols != mm_px(kutu.w, dpi) ||
-            foto.rows != mm_px(kutu.h, dpi))
+        const std::size_t sira = kutunun_fotografi(fotolar, sayfa, i);
+        const cv::Mat* foto = &fotolar[sira];
+        const cv::Size boyut(olcek.px(kutu.w), olcek.px(kutu.h));
+        if (foto->type() != CV_8UC3 || (olcek.onizleme ? foto->empty() : foto->size() != boyut))
             throw GecersizDeger("fotograf pikselleri kutunun olcusune uymuyor");
-        const cv::Rect yer(mm_px(kutu.x, dpi), mm_px(kutu.y, dpi), foto.cols, foto.rows);
+        if (olcek.onizleme) {
+            cv::Mat& kucuk = kucultulmus[{sira, {boyut.width, boyut.height}}];
+            if (kucuk.empty())
+                cv::resize(*foto, kucuk, {std::max(1, boyut.width), std::max(1, boyut.height)}, 0,
+                           0, cv::INTER_AREA);
+            foto = &kucuk;
+        }
+        const cv::Rect yer(olcek.px(kutu.x), olcek.px(kutu.y), foto->cols, foto->rows);
         if ((yer & cv::Rect(0, 0, sonuc.cols, sonuc.rows)) != yer)
             throw GecersizDeger("kutu sayfanin disina tasiyor");
         // The ring just around the photo; it covers none of its pixels.
         cv::rectangle(sonuc, cv::Point(yer.x - 1, yer.y - 1),
                       cv::Point(yer.x + yer.width, yer.y + yer.height), KESIM_RENGI, 1);
-        foto.copyTo(sonuc(yer));
+        foto->copyTo(sonuc(yer));
     }
-    cetvel_ciz(sonuc, sayfa.cetvel, dpi);
+    cetvel_ciz(sonuc, sayfa.cetvel, olcek);
     return sonuc;
+}
+
+}  // namespace
+
+cv::Mat sayfa_ciz(const std::vector<cv::Mat>& fotolar, const Sayfa& sayfa, int dpi) {
+    return ciz(fotolar, sayfa, {.dpi = dpi});
 }
 
 cv::Mat sayfa_ciz(const cv::Mat& foto, const Sayfa& sayfa, int dpi) {
     return sayfa_ciz(std::vector<cv::Mat>{foto}, sayfa, dpi);
+}
+
+cv::Mat onizleme_ciz(const std::vector<cv::Mat>& fotolar, const Sayfa& sayfa, int kenar_px) {
+    const double uzun_mm = std::max(sayfa.genislik_mm, sayfa.yukseklik_mm);
+    if (kenar_px <= 0 || !(uzun_mm > 0) || !std::isfinite(uzun_mm))
+        throw GecersizDeger("onizleme olcusu gecersiz");
+    return ciz(fotolar, sayfa, {.onizleme = true, .px_mm = kenar_px / uzun_mm});
 }
 
 void pdf_yaz(const std::vector<cv::Mat>& fotolar, const Sayfa& sayfa,

@@ -1,6 +1,7 @@
-// A laid-out print sheet as output: an image at a print resolution (the
-// preview and the JPEG sheet) or a one-page PDF that embeds each photo's own
-// JPEG. Photos arrive at their box's pixel size and are never rescaled.
+// A laid-out print sheet as output: an image at a print resolution (the JPEG
+// sheet), a preview of it at a screen's size, or a one-page PDF that embeds
+// each photo's own JPEG. Photos of a print sheet arrive at their box's pixel
+// size and are never rescaled.
 #pragma once
 
 #include <filesystem>
@@ -20,6 +21,14 @@ namespace vesikon {
 // photo, "kutu sayfanin disina tasiyor" when a box leaves the page.
 cv::Mat sayfa_ciz(const std::vector<cv::Mat>& fotolar, const Sayfa& sayfa, int dpi);
 cv::Mat sayfa_ciz(const cv::Mat& foto, const Sayfa& sayfa, int dpi);
+
+// The same sheet for a screen: drawn at the scale that makes its longer side
+// `kenar_px` pixels, the boxes, cut rings and scale line placed as sayfa_ciz
+// places them at that scale, each photo shrunk once to its boxes' size. A
+// preview costs what its own pixels cost, not what the paper's would.
+// `fotolar` as for sayfa_ciz, of any size. GecersizDeger as sayfa_ciz, and
+// "onizleme olcusu gecersiz" for a side or a sheet without size.
+cv::Mat onizleme_ciz(const std::vector<cv::Mat>& fotolar, const Sayfa& sayfa, int kenar_px);
 
 // Writes the sheet as a one-page PDF whose photos are their JPEGs at `dpi`,
 // the bytes a single export of each would have. Everything is built in memory

@@ -38,6 +38,7 @@
 #include "cekirdek/dosya_oku.h"
 #include "sistem/goruntu.h"
 #include "sistem/jpeg.h"
+#include "sistem/sayfa_ciz.h"
 #include "testler/arayuz/oturum_deneme.h"
 #include "testler/arayuz/pdf_duzeni.h"
 #include "testler/arayuz/pencere_duzeni.h"
@@ -485,6 +486,31 @@ TEST_F(SayfaPenceresiTesti, CikanOgelerBoyuGeriVerir) {
                     p.frameGeometry().bottom() <= ekran.bottom())
             << p.frameGeometry().y() << "+" << p.frameGeometry().height();
     }
+}
+
+// The preview is drawn at the size it is shown, from the same layout as the
+// sheet: never the whole sheet at print resolution shrunk afterwards.
+TEST_F(SayfaPenceresiTesti, OnizlemeGosterildigiOlcudeCizilir) {
+    const auto ornek = deneme::sepet_ogesi();
+    Sepet sepet;
+    for (int i = 0; i < 20; ++i) sepet.push_back(std::make_shared<SepetOgesi>(*ornek));
+    SayfaPenceresi p(sepet, 300);
+    p.kagit_sec("ozel", 500.0, 400.0);
+    const std::optional<Sayfa> sayfa = p.yerlesim();
+    ASSERT_TRUE(sayfa);
+    const QImage resim =
+        Gorunum(p).onizleme->pixmap().toImage().convertToFormat(QImage::Format_RGB888);
+    const cv::Mat beklenen = onizleme_ciz(sepet_fotolari(sepet, 300), *sayfa, ONIZLEME_KENARI);
+    ASSERT_EQ(resim.size(), QSize(beklenen.cols, beklenen.rows));
+    EXPECT_EQ(std::max(resim.width(), resim.height()), ONIZLEME_KENARI);
+    // Every pixel inside the one-pixel frame is the drawing's.
+    int farkli = 0;
+    for (int y = 1; y + 1 < resim.height(); ++y)
+        for (int x = 1; x + 1 < resim.width(); ++x) {
+            const cv::Vec3b b = beklenen.at<cv::Vec3b>(y, x);
+            farkli += resim.pixelColor(x, y) != QColor(b[2], b[1], b[0]);
+        }
+    EXPECT_EQ(farkli, 0);
 }
 
 TEST_F(SayfaPenceresiTesti, DurumSayilariYerelAyarla) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <cmath>
 #include <csignal>
 #include <opencv2/imgproc.hpp>
 
@@ -118,13 +119,20 @@ TEST(SayfaCiz, OnBesSayfasiTekFotograf) {
     }
 }
 
-TEST(SayfaCiz, KarisikSayfaHerKutuyaKendiFotografi) {
+// A 10 x 15 sheet of two photos: the first in two 35 x 45 mm boxes, the
+// second in one of 50 x 50 mm.
+Sayfa karisik_sayfa() {
     Sayfa sayfa;
     sayfa.genislik_mm = 150;
     sayfa.yukseklik_mm = 100;
     sayfa.kutular = {{5, 5, 35, 45}, {42, 5, 35, 45}, {79, 5, 50, 50}};
     sayfa.cetvel = {5, 90, 50};
     sayfa.icerik = {0, 0, 1};
+    return sayfa;
+}
+
+TEST(SayfaCiz, KarisikSayfaHerKutuyaKendiFotografi) {
+    const Sayfa sayfa = karisik_sayfa();
     const std::vector<cv::Mat> fotolar = {rastgele(413, 531, 1), rastgele(591, 591, 2)};
     const cv::Mat cizim = sayfa_ciz(fotolar, sayfa, 300);
     kutulari_denetle(cizim, sayfa, fotolar, 300);
@@ -164,6 +172,54 @@ TEST(SayfaCiz, UymayanGirdiHataVerir) {
     tasan.kutular.push_back({140, 80, 35, 45});
     EXPECT_EQ(hata_mesaji([&] { sayfa_ciz(rastgele(413, 531, 5), tasan, 300); }),
               "kutu sayfanin disina tasiyor");
+}
+
+// The preview is the sheet at a screen's size: its longer side is the side
+// asked for, and it shows what the 300 dpi sheet shrunk to that size shows,
+// every box's photo in its place inside its ring, and the scale line.
+TEST(SayfaCiz, OnizlemeAyniSayfaEkranOlcusunde) {
+    const Sayfa sayfa = karisik_sayfa();
+    const cv::Vec3b renkler[] = {{40, 80, 160}, {160, 40, 80}};
+    const std::vector<cv::Mat> fotolar = {cv::Mat(531, 413, CV_8UC3, cv::Scalar(renkler[0])),
+                                          cv::Mat(591, 591, CV_8UC3, cv::Scalar(renkler[1]))};
+    const cv::Mat tam = sayfa_ciz(fotolar, sayfa, 300);
+    for (const int kenar : {320, 480}) {
+        SCOPED_TRACE(kenar);
+        const cv::Mat on = onizleme_ciz(fotolar, sayfa, kenar);
+        ASSERT_EQ(on.size(), cv::Size(kenar, static_cast<int>(std::lround(kenar / 1.5))));
+        const double px_mm = kenar / 150.0;
+        const auto px = [&](double mm) { return static_cast<int>(std::floor(mm * px_mm + 0.5)); };
+        for (std::size_t i = 0; i < sayfa.kutular.size(); ++i) {
+            SCOPED_TRACE(i);
+            const Kutu& k = sayfa.kutular[i];
+            const cv::Rect yer(px(k.x), px(k.y), px(k.w), px(k.h));
+            const cv::Mat renk(yer.size(), CV_8UC3, cv::Scalar(renkler[sayfa.icerik[i]]));
+            EXPECT_EQ(cv::norm(on(yer), renk, cv::NORM_INF), 0.0);
+            const int orta = yer.y + yer.height / 2;
+            EXPECT_EQ(on.at<cv::Vec3b>(orta, yer.x - 1), cv::Vec3b(200, 200, 200));
+            EXPECT_EQ(on.at<cv::Vec3b>(orta, yer.x + yer.width), cv::Vec3b(200, 200, 200));
+            EXPECT_TRUE(beyaz(on, yer.x - 2, orta));
+        }
+        EXPECT_TRUE(siyah(on, px(sayfa.cetvel.x) + px(25), px(sayfa.cetvel.y)));
+        // The whole picture is the print sheet's, shrunk.
+        cv::Mat kucuk;
+        cv::resize(tam, kucuk, on.size(), 0, 0, cv::INTER_AREA);
+        EXPECT_LT(cv::norm(on, kucuk, cv::NORM_L1) / static_cast<double>(on.total() * 3), 4.0);
+    }
+    // Photos of any size: the preview shrinks each once to its boxes.
+    const std::vector<cv::Mat> buyuk = {cv::Mat(1063, 827, CV_8UC3, cv::Scalar(renkler[0])),
+                                        cv::Mat(100, 100, CV_8UC3, cv::Scalar(renkler[1]))};
+    EXPECT_EQ(
+        cv::norm(onizleme_ciz(buyuk, sayfa, 320), onizleme_ciz(fotolar, sayfa, 320), cv::NORM_INF),
+        0.0);
+
+    EXPECT_EQ(hata_mesaji([&] { onizleme_ciz(fotolar, sayfa, 0); }), "onizleme olcusu gecersiz");
+    EXPECT_EQ(hata_mesaji([&] { onizleme_ciz({fotolar[0]}, sayfa, 320); }),
+              "kutulara karsilik fotograf yok");
+    EXPECT_EQ(hata_mesaji([&] {
+                  onizleme_ciz({fotolar[0], cv::Mat(5, 5, CV_8UC1)}, sayfa, 320);
+              }),
+              "fotograf pikselleri kutunun olcusune uymuyor");
 }
 
 TEST(SayfaCiz, CetvelSayfaKenarindaKirpilir) {
