@@ -1,5 +1,6 @@
 #include "arayuz/sayfa_penceresi.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -21,6 +22,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "arayuz/ekran_siniri.h"
@@ -168,7 +170,7 @@ SayfaPenceresi::SayfaPenceresi(Sepet& sepet, int dpi, std::function<void()> acik
     _bosalt = dugme(new QPushButton(D("sayfa.bosalt")));
     _jpg = dugme(new BirincilDugme(D("sayfa.jpg")));
     _pdf = dugme(new QPushButton(D("sayfa.pdf")));
-    auto* kapat = dugme(new QPushButton(D("sayfa.kapat")));
+    _kapat = dugme(new QPushButton(D("sayfa.kapat")));
     auto* dugmeler = new QHBoxLayout;
     dugmeler->setSpacing(BOSLUK_8);
     dugmeler->addWidget(_ekle);
@@ -176,7 +178,7 @@ SayfaPenceresi::SayfaPenceresi(Sepet& sepet, int dpi, std::function<void()> acik
     dugmeler->addStretch();
     dugmeler->addWidget(_jpg);
     dugmeler->addWidget(_pdf);
-    dugmeler->addWidget(kapat);
+    dugmeler->addWidget(_kapat);
     _sag->addLayout(dugmeler);
 
     connect(_kagit, &QComboBox::currentIndexChanged, this,
@@ -189,7 +191,7 @@ SayfaPenceresi::SayfaPenceresi(Sepet& sepet, int dpi, std::function<void()> acik
     connect(_bosalt, &QPushButton::clicked, this, korumali([this] { bosalt(); }));
     connect(_jpg, &QPushButton::clicked, this, korumali([this] { jpg_kaydet(); }));
     connect(_pdf, &QPushButton::clicked, this, korumali([this] { pdf_kaydet(); }));
-    connect(kapat, &QPushButton::clicked, this, &QDialog::reject);
+    connect(_kapat, &QPushButton::clicked, this, &QDialog::reject);
 
     _kagit_degisti();
     _satirlari_kur();
@@ -266,6 +268,12 @@ void SayfaPenceresi::_ekle_tiklandi() {
 }
 
 void SayfaPenceresi::_satirlari_kur() {
+    // The focus keeps its place in the rows: the same control of the row now
+    // at that position. It is let go first, so that hiding the old rows does
+    // not pass it on along the chain.
+    const std::optional<SatirOdagi> odak = _satir_odagi();
+    if (odak) QApplication::focusWidget()->clearFocus();
+
     // A remove button may be the sender of this very rebuild: old rows go
     // only once control is back in the event loop.
     while (QLayoutItem* oge = _satirlar->takeAt(0)) {
@@ -284,6 +292,8 @@ void SayfaPenceresi::_satirlari_kur() {
 
     const QLocale yerel;
     const Kagit kagit_ = kagit();
+    // Tab runs in reading order: the paper group, the rows, the buttons below.
+    std::vector<QWidget*> sekme_sirasi{_kagit, _en, _boy, _dpi};
     for (std::size_t i = 0; i < _sepet.size(); ++i) {
         const std::shared_ptr<SepetOgesi> oge = _sepet[i];
         auto* satir = new QWidget;
@@ -314,9 +324,44 @@ void SayfaPenceresi::_satirlari_kur() {
 
         _satirlar->addWidget(satir);
         satir->show();
+        sekme_sirasi.insert(sekme_sirasi.end(), {adet, kaldir_});
     }
+    sekme_sirasi.insert(sekme_sirasi.end(), {_ekle, _bosalt, _jpg, _pdf, _kapat});
+    for (std::size_t i = 1; i < sekme_sirasi.size(); ++i)
+        setTabOrder(sekme_sirasi[i - 1], sekme_sirasi[i]);
     _tepsiyi_sigdir();
     _yenile();
+    if (odak) _odagi_yerlestir(*odak);
+}
+
+std::optional<SayfaPenceresi::SatirOdagi> SayfaPenceresi::_satir_odagi() const {
+    QWidget* odak = QApplication::focusWidget();
+    if (!odak || !isAncestorOf(odak)) return std::nullopt;
+    for (int i = 0; i < _satirlar->count(); ++i) {
+        QWidget* satir = _satirlar->itemAt(i)->widget();
+        if (satir && satir->isAncestorOf(odak))
+            return SatirOdagi{i, qobject_cast<QPushButton*>(odak) != nullptr};
+    }
+    return std::nullopt;
+}
+
+void SayfaPenceresi::_odagi_yerlestir(SatirOdagi odak) {
+    QWidget* hedef = nullptr;
+    if (!_sepet.empty()) {
+        // The row now at that place, or the last one when the last went.
+        const int sira = std::min(odak.sira, static_cast<int>(_sepet.size()) - 1);
+        QWidget* satir = _satirlar->itemAt(sira)->widget();
+        hedef = odak.kaldir ? static_cast<QWidget*>(satir->findChild<QPushButton*>())
+                            : satir->findChild<QSpinBox*>();
+    } else {
+        // No row left: the first control below the tray that can take it.
+        for (QWidget* w : std::initializer_list<QWidget*>{_ekle, _bosalt, _jpg, _pdf, _kapat})
+            if (w->isEnabled()) {
+                hedef = w;
+                break;
+            }
+    }
+    if (hedef) hedef->setFocus(Qt::OtherFocusReason);
 }
 
 void SayfaPenceresi::showEvent(QShowEvent* olay) {

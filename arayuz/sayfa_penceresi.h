@@ -87,6 +87,15 @@ private:
     void _tepsiyi_sigdir();
     bool _kagit_reddedildi() const;
 
+    // Where the keyboard focus stands in the rows: the row's position and
+    // whether on its remove button (else on its copies box).
+    struct SatirOdagi {
+        int sira;
+        bool kaldir;
+    };
+    std::optional<SatirOdagi> _satir_odagi() const;
+    void _odagi_yerlestir(SatirOdagi odak);
+
     void _kaydet(std::string_view uzanti,
                  void (SayfaPenceresi::*yaz)(const std::filesystem::path&));
     bool _onay();
@@ -110,6 +119,7 @@ private:
     QPushButton* _bosalt;
     QPushButton* _jpg;
     QPushButton* _pdf;
+    QPushButton* _kapat;
 };
 
 }  // namespace vesikon

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <string>
@@ -485,6 +486,101 @@ TEST_F(SayfaPenceresiTesti, CikanOgelerBoyuGeriVerir) {
         EXPECT_TRUE(p.frameGeometry().top() >= ekran.top() &&
                     p.frameGeometry().bottom() <= ekran.bottom())
             << p.frameGeometry().y() << "+" << p.frameGeometry().height();
+    }
+}
+
+// What a screen reader says for the control that has the keyboard focus:
+// its accessible name, else its text (the focus may sit in a box's own field).
+QString odaktaki() {
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (!w->accessibleName().isEmpty()) return w->accessibleName();
+        if (auto* d = qobject_cast<QAbstractButton*>(w)) return d->text();
+    }
+    return {};
+}
+
+// One key to the focused control, as the keyboard gives it.
+void tus(int tus_, Qt::KeyboardModifiers degistirici = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(tus_), degistirici);
+    otursun();
+}
+
+// A window shown, active, its layouts settled.
+void ac(SayfaPenceresi& p) {
+    p.show();
+    p.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    otursun();
+}
+
+// Tab walks the window as it reads: the paper group, each row's copies and
+// remove, then the buttons under the rows, and round again; Shift+Tab back.
+TEST_F(SayfaPenceresiTesti, SekmeOkumaSirasinda) {
+    Sepet sepet{deneme::duz_oge(35, 45, "A"), deneme::duz_oge(35, 45, "B")};
+    SayfaPenceresi p(sepet, 300, [&] { sepet.push_back(deneme::duz_oge(35, 45, "C")); });
+    p.kagit_sec("ozel", 150.0, 100.0);
+    ac(p);
+    const QStringList ilk{"Paper",       "Width (mm)", "Height (mm)", "Print resolution",
+                          "Copies of A", "Remove A",   "Copies of B", "Remove B"};
+    const QStringList son{"Add open photo", "Empty tray", "Save JPEG", "Save PDF", "Close"};
+    // Also after the rows are rebuilt for an added entry.
+    for (const QStringList& satirlar : {QStringList{}, QStringList{"Copies of C", "Remove C"}}) {
+        if (!satirlar.isEmpty()) {
+            Gorunum(p).dugme("Add open photo")->click();
+            otursun();
+        }
+        const QStringList beklenen = ilk + satirlar + son;
+        Gorunum(p).kagit->setFocus(Qt::TabFocusReason);
+        QStringList ileri{odaktaki()};
+        for (int i = 0; i < beklenen.size(); ++i) {
+            tus(Qt::Key_Tab);
+            ileri << odaktaki();
+        }
+        EXPECT_EQ(ileri, beklenen + QStringList{"Paper"});
+        QStringList geri{odaktaki()};
+        for (int i = 0; i < beklenen.size(); ++i) {
+            tus(Qt::Key_Backtab, Qt::ShiftModifier);
+            geri.prepend(odaktaki());
+        }
+        EXPECT_EQ(geri, beklenen + QStringList{"Paper"});
+    }
+}
+
+// Removing from the keyboard keeps the place: the focus goes to the remove
+// button of the row that took the removed one's place, else of the row
+// before, and with the tray empty to the first button below it that works.
+TEST_F(SayfaPenceresiTesti, KaldirincaOdakYerindeKalir) {
+    for (const bool ekleme_var : {true, false}) {
+        SCOPED_TRACE(ekleme_var);
+        Sepet sepet{deneme::duz_oge(35, 45, "A"), deneme::duz_oge(35, 45, "B"),
+                    deneme::duz_oge(35, 45, "C")};
+        std::function<void()> ekle;
+        if (ekleme_var) ekle = [] {};
+        SayfaPenceresi p(sepet, 300, ekle);
+        ac(p);
+        Gorunum(p).kaldirlar()[1]->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(odaktaki(), "Remove B");
+        for (const QString beklenen : {"Remove C", "Remove A"}) {
+            tus(Qt::Key_Space);
+            EXPECT_EQ(odaktaki(), beklenen);
+        }
+        tus(Qt::Key_Space);
+        EXPECT_TRUE(sepet.empty());
+        EXPECT_EQ(odaktaki(), ekleme_var ? "Add open photo" : "Close");
+
+        // From a copies box the focus stays on the copies of the same place.
+        sepet = {deneme::duz_oge(35, 45, "A"), deneme::duz_oge(35, 45, "B")};
+        p.adet_ata(0, 1);
+        otursun();
+        Gorunum(p).adetler()[1]->setFocus(Qt::TabFocusReason);
+        p.kaldir(1);
+        otursun();
+        EXPECT_EQ(odaktaki(), "Copies of A");
+        // Focus elsewhere stays where it is.
+        Gorunum(p).kagit->setFocus(Qt::TabFocusReason);
+        p.kaldir(0);
+        otursun();
+        EXPECT_EQ(odaktaki(), "Paper");
     }
 }
 
