@@ -371,6 +371,7 @@ void SayfaPenceresi::showEvent(QShowEvent* olay) {
         _tepsiyi_sigdir();
         // The first size was found before the rows knew their width.
         resize(width(), dogal_yukseklik(this));
+        _durumu_sigdir();
         ekrana_yerlestir(this);
     })();
 }
@@ -380,6 +381,21 @@ void SayfaPenceresi::resizeEvent(QResizeEvent* olay) {
     // A window that grew with its tray is pulled back up into view.
     if (isVisible() && olay->size().height() > olay->oldSize().height())
         korumali([this] { ekrana_cek(this); })();
+    // Another width wraps the status line anew.
+    if (isVisible() && olay->size().width() != olay->oldSize().width())
+        korumali([this] { _durumu_sigdir(); })();
+}
+
+void SayfaPenceresi::_durumu_sigdir() {
+    if (!isVisible()) return;
+    // A wrapped label's height for its width is not part of the window's
+    // minimum: without this floor a status that wraps takes its second line
+    // from the paper group instead of growing the window.
+    const int gereken = _durum->heightForWidth(_durum->width());
+    if (gereken == _durum->minimumHeight()) return;
+    _durum->setMinimumHeight(gereken);
+    // The tray's share of the screen is what the rest leaves it.
+    _tepsiyi_sigdir();
 }
 
 void SayfaPenceresi::_tepsiyi_sigdir() {
@@ -431,6 +447,7 @@ void SayfaPenceresi::_yenile() {
         _durum->setText(_kagit_reddedildi() ? kagit_sorunu()
                         : _sepet.empty()    ? QString()
                                             : D("sayfa.durum.sigmiyor"));
+        _durumu_sigdir();
         return;
     }
 
@@ -439,6 +456,7 @@ void SayfaPenceresi::_yenile() {
         D("sayfa.durum.sigiyor", {{"adet", yerel.toString(static_cast<int>(sayfa->kutular.size()))},
                                   {"en", yerel.toString(sayfa->genislik_mm, 'g', 5)},
                                   {"boy", yerel.toString(sayfa->yukseklik_mm, 'g', 5)}}));
+    _durumu_sigdir();
 
     // Drawn at the size it is shown, not at print resolution: a refresh runs
     // for every keystroke in the size boxes, and a large sheet at 300 dpi is

@@ -86,6 +86,7 @@ private:
     void _yenile();
     void _tepsiyi_sigdir();
     bool _kagit_reddedildi() const;
+    void _durumu_sigdir();
 
     // Where the keyboard focus stands in the rows: the row's position and
     // whether on its remove button (else on its copies box).

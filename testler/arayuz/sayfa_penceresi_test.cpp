@@ -584,6 +584,50 @@ TEST_F(SayfaPenceresiTesti, KaldirincaOdakYerindeKalir) {
     }
 }
 
+// A status that wraps to a second line grows the window: the paper group's
+// fields keep their height and the status shows whole. (The Turkish text
+// for a sheet that does not fit is the one that wraps.)
+TEST_F(SayfaPenceresiTesti, SaranDurumPencereyiBuyutur) {
+    deneme::dil_kur("tr");
+    Sepet sepet{deneme::duz_oge(35, 45, "A")};
+    SayfaPenceresi p(sepet, 300);
+    p.kagit_sec("ozel", 100.0, 148.0);
+    ac(p);
+    auto* durum = p.findChild<QLabel*>("durum");
+    std::vector<QWidget*> alanlar;
+    for (auto* w : p.findChildren<QComboBox*>()) alanlar.push_back(w);
+    for (auto* w : p.findChildren<QDoubleSpinBox*>()) alanlar.push_back(w);
+    ASSERT_EQ(alanlar.size(), 4u);
+    const auto tam_boyda = [&] {
+        for (QWidget* w : alanlar)
+            EXPECT_GE(w->height(), w->minimumSizeHint().height())
+                << w->accessibleName().toStdString();
+        EXPECT_GE(durum->height(), durum->heightForWidth(durum->width()));
+    };
+    const int satir = durum->fontMetrics().lineSpacing();
+    ASSERT_LT(durum->heightForWidth(durum->width()), 2 * satir) << "one line at first";
+    const int once = p.height();
+
+    p.kagit_sec("ozel", 50.0, 50.0);  // 35 x 45 mm no longer fits
+    otursun();
+    ASSERT_FALSE(p.yerlesim());
+    ASSERT_GE(durum->heightForWidth(durum->width()), 2 * satir)
+        << "the status must wrap for this test";
+    EXPECT_GT(p.height(), once);
+    tam_boyda();
+    const QRect ekran = p.screen()->availableGeometry();
+    EXPECT_TRUE(p.frameGeometry().top() >= ekran.top() &&
+                p.frameGeometry().bottom() <= ekran.bottom());
+
+    // Made wider and back to its narrowest by the user, the window keeps
+    // room for the lines the status needs at each width.
+    for (const int genislik : {p.width() + 400, p.minimumWidth()}) {
+        p.resize(genislik, p.height());
+        otursun();
+        tam_boyda();
+    }
+}
+
 // The preview is drawn at the size it is shown, from the same layout as the
 // sheet: never the whole sheet at print resolution shrunk afterwards.
 TEST_F(SayfaPenceresiTesti, OnizlemeGosterildigiOlcudeCizilir) {
