@@ -92,10 +92,21 @@ public:
     }
 
 private:
+    // Only a regular file: a named pipe or a device put at the name would
+    // hold every thread that logs, under the lock, for good (opened without
+    // waiting, a pipe without a reader fails at once).
     bool _yeniden_ac() {
         const int yeni =
-            ::open(_yol.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+            ::open(_yol.c_str(),
+                   O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
         if (yeni < 0) return false;
+        struct stat durum {};
+        const int bayraklar = ::fcntl(yeni, F_GETFL);
+        if (::fstat(yeni, &durum) != 0 || !S_ISREG(durum.st_mode) || bayraklar == -1 ||
+            ::fcntl(yeni, F_SETFL, bayraklar & ~O_NONBLOCK) == -1) {
+            ::close(yeni);
+            return false;
+        }
         _benimse(yeni);
         return true;
     }

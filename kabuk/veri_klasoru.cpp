@@ -380,8 +380,12 @@ DosyaReddedildi::DosyaReddedildi(const std::filesystem::path& dosya, int hata,
 
 int ac(const std::filesystem::path& dosya, int bayraklar, std::filesystem::path& gercek) {
     if (const auto red = dosya_yeri(dosya, gercek)) throw DosyaReddedildi(dosya, *red);
-    // Every folder on the way is checked: nothing can be put at the name now.
-    const int fd = ::open(gercek.c_str(), bayraklar | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // Every folder on the way is checked: nobody else can put anything at the
+    // name now. The user's own programs still can, and a named pipe put there
+    // would keep an open for writing waiting for a reader, for good.
+    const int fd = ::open(gercek.c_str(), bayraklar | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    // A pipe without a reader, a socket or a missing device: no regular file.
+    if (fd < 0 && errno == ENXIO) throw DosyaReddedildi(dosya, Red{Sorun::dosya_degil, gercek});
     if (fd < 0) throw DosyaReddedildi(dosya, errno);
     struct stat durum {};
     std::optional<Sorun> sorun;
@@ -392,6 +396,13 @@ int ac(const std::filesystem::path& dosya, int bayraklar, std::filesystem::path&
     if (sorun) {
         ::close(fd);
         throw DosyaReddedildi(dosya, Red{*sorun, gercek});
+    }
+    const int durum_bayraklari = ::fcntl(fd, F_GETFL);
+    if (!(bayraklar & O_NONBLOCK) &&
+        (durum_bayraklari == -1 || ::fcntl(fd, F_SETFL, durum_bayraklari & ~O_NONBLOCK) == -1)) {
+        const int hata = errno;
+        ::close(fd);
+        throw DosyaReddedildi(dosya, hata);
     }
     return fd;
 }

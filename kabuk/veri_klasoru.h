@@ -121,7 +121,8 @@ public:
 // Opens the user's file `dosya` with `bayraklar` (O_CREAT makes it for the
 // user alone) where dosya_yeri says it leads, and gives the descriptor and
 // that path. Raises DosyaReddedildi when it is refused, cannot be opened, or
-// is not then a regular file of the user's or root's.
+// is not then a regular file of the user's or root's; a named pipe or a
+// device there is refused without waiting for it.
 int ac(const std::filesystem::path& dosya, int bayraklar, std::filesystem::path& gercek);
 
 // Replaces `dosya` by a file holding `icerik`, open to the user only: the

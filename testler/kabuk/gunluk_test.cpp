@@ -1,7 +1,10 @@
 #include "kabuk/gunluk.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -15,6 +18,7 @@
 
 #include "cekirdek/hatalar.h"
 #include "kabuk/yollar.h"
+#include "testler/cekirdek/sinirli_surec.h"
 #include "testler/kabuk/yardimci.h"
 
 namespace vesikon {
@@ -170,6 +174,41 @@ TEST(Gunluk, SureclerBirlikteDondurur) {
     // A writer that got far ahead may have all its lines in the copies gone.
     ASSERT_FALSE(onceki.empty());
     for (const auto& [yazar, son] : onceki) EXPECT_EQ(son, deneme::GUNLUK_YAZAR_SATIR - 1) << yazar;
+}
+
+// The log file swapped for a named pipe while the program runs (by the user
+// or a program of theirs): the next line neither waits for a reader, holding
+// every thread that logs, nor goes into the pipe; it goes on into the file
+// that was open. The child gives up after its time, should it wait.
+TEST(Gunluk, AdinaKonanBoruBeklenmezVeYazilmaz) {
+    const auto yol = yollar::gunluk_dizini() / "vesikon.log";
+    auto kenar = yol;
+    kenar += ".kenar";
+    const auto log = gunluk::kaydedici("deneme.boru");
+    for (const bool okuyan : {false, true}) {
+        SCOPED_TRACE(okuyan ? "a reader holds the pipe open" : "no reader");
+        log.info("boru oncesi");
+        ASSERT_EQ(::rename(yol.c_str(), kenar.c_str()), 0);
+        ASSERT_EQ(::mkfifo(yol.c_str(), 0600), 0);
+        const int okur = okuyan ? ::open(yol.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+        const int kod = deneme::sinirli_cocukta(
+            [&] {
+                log.info("boru sirasinda");
+                return 0;
+            },
+            60);
+        EXPECT_EQ(kod, 0) << "214: the line waited for a reader";
+        if (okur >= 0) {
+            char bayt = 0;
+            EXPECT_LE(::read(okur, &bayt, 1), 0) << "a line went into the pipe";
+            ::close(okur);
+        }
+        ::unlink(yol.c_str());
+        ASSERT_EQ(::rename(kenar.c_str(), yol.c_str()), 0);
+        EXPECT_NE(son_satir("deneme.boru: boru sirasinda"), "");
+        log.info("boru sonrasi");
+        EXPECT_NE(son_satir("deneme.boru: boru sonrasi"), "");
+    }
 }
 
 // ---- iz_ozeti ----

@@ -1,18 +1,22 @@
 #include "kabuk/veri_klasoru.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "testler/cekirdek/sinirli_surec.h"
 #include "testler/kabuk/yardimci.h"
 
 namespace vesikon {
@@ -500,6 +504,47 @@ TEST(VeriKlasoru, GunlukDosyalariKullanicininBaginiIzler) {
             EXPECT_NE(icerik.find(d.eklenen), std::string::npos) << icerik;
         }
     }
+}
+
+// A named pipe that takes the file's name while it is opened (one of the
+// user's own programs swapping it) is refused at once: opening it for writing
+// must not wait for a reader. A regular file comes back as an ordinary
+// blocking descriptor. The child gives up after its time, should an open wait.
+TEST(VeriKlasoruAc, AdaKonanBoruBeklemedenReddedilir) {
+    const auto klasor = temiz_klasor("boru_yarisi");
+    ::chmod(klasor.c_str(), 0700);
+    const auto yol = klasor / "cokme.log";
+    const int kod = deneme::sinirli_cocukta(
+        [&] {
+            std::atomic<bool> dur{false};
+            std::thread degistiren([&] {
+                const auto boru = klasor / "boru";
+                const auto duz = klasor / "duz";
+                while (!dur.load()) {
+                    ::mkfifo(boru.c_str(), 0600);
+                    ::rename(boru.c_str(), yol.c_str());
+                    ::close(::open(duz.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+                    ::rename(duz.c_str(), yol.c_str());
+                }
+            });
+            int sonuc = 0;
+            for (int i = 0; i < 20000 && sonuc == 0; ++i) {
+                try {
+                    fs::path gercek;
+                    const int fd = veri_klasoru::ac(yol, O_WRONLY | O_APPEND | O_CREAT, gercek);
+                    struct stat durum {};
+                    if (::fstat(fd, &durum) != 0 || !S_ISREG(durum.st_mode)) sonuc = 1;
+                    if ((::fcntl(fd, F_GETFL) & O_NONBLOCK) != 0) sonuc = 2;
+                    ::close(fd);
+                } catch (const veri_klasoru::DosyaReddedildi&) {
+                }
+            }
+            dur.store(true);
+            degistiren.join();
+            return sonuc;
+        },
+        120);
+    EXPECT_EQ(kod, 0) << "1: not a regular file, 2: left non-blocking, 214: an open waited";
 }
 
 }  // namespace
