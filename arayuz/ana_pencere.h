@@ -61,6 +61,8 @@ inline constexpr int _ONIZLEME_KUTUSU = 96;
 inline constexpr int _PANEL_EN_AZ = 360;
 // How long closing waits for each running worker, in milliseconds.
 inline constexpr int _KAPANIS_BEKLEME_MS = 5000;
+// How often the wait for the writer's last file looks for a signal.
+inline constexpr int _SON_BEKLEME_ADIMI_MS = 50;
 
 // A group box's vertical layout: margins 12, spacing 8.
 QVBoxLayout* _kutu_duzeni(QGroupBox* kutu);
@@ -86,9 +88,12 @@ public:
     // Closes the window as its close button does, with another exit reason.
     void kapat(std::string_view sebep);
     // After the close: waits for the file the batch writer was on when the
-    // close's wait ran out, and for its count line. At most that one file,
-    // as the writer was then asked to stop after it.
-    void yazilan_dosyayi_bekle();
+    // close's wait ran out, and for its count line, as long as the close
+    // waits for a worker and only until `sinyal_geldi` (asked every
+    // _SON_BEKLEME_ADIMI_MS) says a signal asked the program to end. False
+    // when the writer was left running: the log then says which file it was
+    // on, and the process must end without waiting for that thread.
+    bool yazilan_dosyayi_bekle(const std::function<bool()>& sinyal_geldi = {});
 
 public slots:
     // For the single-instance server's newConnection: takes the pending

@@ -1,10 +1,12 @@
 // The window's stored place, bringing it to the front for a second start, and
 // closing: workers stopped or waited for, geometry and settings stored.
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QScreen>
+#include <algorithm>
 #include <limits>
 
 #include "arayuz/ana_pencere.h"
@@ -50,11 +52,31 @@ void AnaPencere::kapat(std::string_view sebep) {
     close();
 }
 
-void AnaPencere::yazilan_dosyayi_bekle() {
-    // No time limit: the writer was asked at the close to stop after the file
-    // it was on, so this lasts one file at most, and a process that ended
-    // sooner would leave that file cut.
-    if (_kalan_yazan) _kalan_yazan->wait();
+bool AnaPencere::yazilan_dosyayi_bekle(const std::function<bool()>& sinyal_geldi) {
+    if (!_kalan_yazan) return true;
+    // The writer was asked at the close to stop after the file it was on, so
+    // this is one file; but a folder that stopped answering (a network share)
+    // may never finish it, and the run must end all the same. A file left
+    // keeps its temporary name: no name ever holds part of a photo.
+    const QDeadlineTimer son(_KAPANIS_BEKLEME_MS);
+    const char* neden = nullptr;
+    while (!neden && !_kalan_yazan->wait(QDeadlineTimer(
+                         std::min<qint64>(_SON_BEKLEME_ADIMI_MS, son.remainingTime())))) {
+        if (sinyal_geldi && sinyal_geldi())
+            neden = "sinyal";
+        else if (son.hasExpired())
+            neden = "sure";
+    }
+    if (neden) {
+        // The file by its place among the jobs: its name stays out of the log.
+        if (const int sira = _kalan_yazan->yazilan_dosya(); sira > 0)
+            ic::ana_gunluk().warning("toplu yazma birakildi: dosya=%d/%d neden=%s", sira,
+                                     _kalan_yazan->toplam(), neden);
+        else
+            ic::ana_gunluk().warning("toplu yazma birakildi: yarim dosya yok neden=%s", neden);
+    }
+    _kalan_yazan = nullptr;
+    return !neden;
 }
 
 void AnaPencere::_geometri_yukle() {

@@ -94,7 +94,7 @@ void YazmaIsi::run() {
     int baslanan = 0;
     for (auto& [veri, taban] : _isler) {
         if (_dur.load()) break;
-        ++baslanan;
+        _yazilan.store(++baslanan);
         // A file that fails, for whatever reason, is one file not written;
         // the next is tried, and the counts always go back.
         try {
@@ -114,6 +114,7 @@ void YazmaIsi::run() {
             sessizce(
                 [&] { log.error("toplu yazma: %s", gunluk::iz_ozeti(std::current_exception())); });
         }
+        _yazilan.store(0);
         // Held no longer than its file takes.
         std::string().swap(veri);
     }

@@ -73,6 +73,10 @@ public:
     // Stops the run before its next file; the file in progress is finished.
     // Any thread, any time.
     void durdur() { _dur.store(true); }
+    // The 1-based place among the jobs of the file being written, 0 between
+    // files; and the number of jobs. Any thread.
+    int yazilan_dosya() const { return _yazilan.load(); }
+    int toplam() const { return static_cast<int>(_isler.size()); }
 
 signals:
     void bitti(int yazilan, int yazilamayan);
@@ -89,6 +93,7 @@ private:
     std::vector<Is> _isler;
     const std::filesystem::path _klasor;
     std::atomic<bool> _dur{false};
+    std::atomic<int> _yazilan{0};
 };
 
 // The writer's jobs for the chosen places, in their order: each photo's

@@ -1,13 +1,16 @@
 #include "uygulama/baslat.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLibrary>
 #include <QLocalServer>
 #include <QLocale>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -64,6 +67,23 @@ void oz_denetim_konsola(const std::string& neden) {
     std::fprintf(stderr, "%s self-test cannot run: %s.\n", std::string(AD).c_str(), neden.c_str());
 }
 
+// Stops the single-instance channel as soon as the window starts to close: a
+// second start then finds nobody listening and says so, instead of handing
+// its request to a window that is going away.
+class KanalKapatici : public QObject {
+public:
+    KanalKapatici(QWidget& pencere, QLocalServer& kanal) : _kanal(kanal) {
+        pencere.installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* olay) override {
+        if (olay->type() == QEvent::Close) _kanal.close();
+        return false;
+    }
+
+private:
+    QLocalServer& _kanal;
+};
+
 int calis(int argc, char** argv, const gunluk::Kaydedici& log) {
     // The self-test: no application object, no lock, no channel, no window.
     const auto son = argv + argc;
@@ -94,7 +114,11 @@ int calis(int argc, char** argv, const gunluk::Kaydedici& log) {
         case tek_ornek::Kilit::Durum::alindi:
             break;
         case tek_ornek::Kilit::Durum::baskasinda:
-            tek_ornek::_ikinci_ornek_cikisi(kanal_adi, log);
+            // Whether or not the running one heard it, as before; but a
+            // request that did not get through is not silent.
+            if (const auto neden = tek_ornek::_ikinci_ornek_cikisi(kanal_adi, log))
+                konsola("it is already running for " + yollar::veri_dizini().string() +
+                        ", and its window cannot be brought forward: " + *neden);
             return 0;
         case tek_ornek::Kilit::Durum::alinamadi:
             // Not another instance: a second start's way out would hide it.
@@ -119,16 +143,24 @@ int calis(int argc, char** argv, const gunluk::Kaydedici& log) {
 
     AnaPencere pencere;
     pencere.show();
-    const sinyaller::KapanisBaglantisi sinyal_kapanisi(pencere);
+    sinyaller::KapanisBaglantisi sinyal_kapanisi(pencere);
     // Only now: a request can never arrive before there is a window to bring forward.
-    if (QLocalServer* kanal = tek_ornek::kanal_ac(kanal_adi, &uygulama, log))
+    std::optional<KanalKapatici> kanal_kapatici;
+    if (QLocalServer* kanal = tek_ornek::kanal_ac(kanal_adi, &uygulama, log)) {
         QObject::connect(kanal, &QLocalServer::newConnection, &pencere,
                          &AnaPencere::one_getir_istegi);
+        kanal_kapatici.emplace(pencere, *kanal);
+    }
 
     log.info("hazir surum=%s dil=%s", SURUM, dil_kodu);
     const int cikis_kodu = uygulama.exec();
-    pencere.yazilan_dosyayi_bekle();
+    const bool yazan_bitti =
+        pencere.yazilan_dosyayi_bekle([&] { return sinyal_kapanisi.kapanista_geldi(); });
     log.info("kapaniyor (kod=%d)", cikis_kodu);
+    // The writer left on a folder that does not answer still runs: nothing
+    // may be torn down under it. The settings and the log are written, and
+    // the system lets go of the lock.
+    if (!yazan_bitti) std::_Exit(cikis_kodu);
     return cikis_kodu;
 }
 

@@ -29,6 +29,14 @@ void not_al(int) {
     errno = eski;
 }
 
+// Reads the notes away; true when there was one.
+bool bosalt() {
+    char tampon[64];
+    bool geldi = false;
+    while (::read(boru[0], tampon, sizeof tampon) > 0) geldi = true;
+    return geldi;
+}
+
 }  // namespace
 
 struct KapanisBaglantisi::Ic {
@@ -38,6 +46,7 @@ struct KapanisBaglantisi::Ic {
     QSocketNotifier bildirici;
     std::array<struct sigaction, SINYALLER.size()> eski{};
     std::array<bool, SINYALLER.size()> kuruldu{};
+    bool kapanista = false;
 };
 
 KapanisBaglantisi::KapanisBaglantisi(AnaPencere& pencere) {
@@ -48,11 +57,13 @@ KapanisBaglantisi::KapanisBaglantisi(AnaPencere& pencere) {
     _ic = std::make_unique<Ic>(pencere);
     QObject::connect(&_ic->bildirici, &QSocketNotifier::activated,
                      gunluk::korumali([ic = _ic.get()] {
-                         char tampon[64];
-                         while (::read(boru[0], tampon, sizeof tampon) > 0) {
+                         if (!bosalt()) return;
+                         // After the close has begun it is kept for the end
+                         // of the run.
+                         if (!ic->pencere.isVisible()) {
+                             ic->kapanista = true;
+                             return;
                          }
-                         // A signal after the close has begun changes nothing.
-                         if (!ic->pencere.isVisible()) return;
                          ic->pencere.kapat("sinyal");
                      }));
     struct sigaction eylem {};
@@ -70,6 +81,13 @@ KapanisBaglantisi::~KapanisBaglantisi() {
     if (!_ic) return;
     for (std::size_t i = 0; i < SINYALLER.size(); ++i)
         if (_ic->kuruldu[i]) ::sigaction(SINYALLER[i], &_ic->eski[i], nullptr);
+}
+
+bool KapanisBaglantisi::kapanista_geldi() {
+    if (!_ic) return false;
+    // The event loop may have ended before it saw the note.
+    if (bosalt()) _ic->kapanista = true;
+    return _ic->kapanista;
 }
 
 }  // namespace vesikon::sinyaller

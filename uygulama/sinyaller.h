@@ -1,8 +1,9 @@
 // The signals that ask a program to end (SIGTERM from a kill or a logout,
 // SIGINT, SIGHUP from a closed terminal) close the main window as its close
 // button does, with "sinyal" as the exit reason, so the close's bounded waits
-// see the files in progress through. Once the close has begun, further
-// signals change nothing: the run ends when those waits are over.
+// see the files in progress through. A signal that comes once the close has
+// begun does not cut the close's own waits short, but the run then ends
+// without waiting any longer for the batch writer's last file.
 #pragma once
 
 #include <memory>
@@ -22,6 +23,10 @@ public:
     explicit KapanisBaglantisi(AnaPencere& pencere);
     // Puts the signals' former handling back.
     ~KapanisBaglantisi();
+
+    // Whether one of the signals has come since the window's close began,
+    // including one not yet seen by the event loop. On the GUI thread.
+    bool kapanista_geldi();
     KapanisBaglantisi(const KapanisBaglantisi&) = delete;
     KapanisBaglantisi& operator=(const KapanisBaglantisi&) = delete;
 

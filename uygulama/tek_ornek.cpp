@@ -185,14 +185,21 @@ bool _ilk_ornege_haber_ver(const QString& ad, const QByteArray& mesaj) {
     return gitti;
 }
 
-void _ikinci_ornek_cikisi(const QString& kanal_adi, const gunluk::Kaydedici& log) {
+std::optional<std::string> _ikinci_ornek_cikisi(const QString& kanal_adi,
+                                                const gunluk::Kaydedici& log) {
     gunluk::cikis("tek_ornek");
-    bool gitti = false;
-    if (const auto sorun = kanal_yeri_sorunu(kanal_adi))
+    std::optional<std::string> neden;
+    if (const auto sorun = kanal_yeri_sorunu(kanal_adi)) {
         log.warning("%s", *sorun);
-    else
-        gitti = _ilk_ornege_haber_ver(kanal_adi);
-    if (!gitti) log.info("zaten calisiyor, iletim basarisiz");
+        neden = "the folder of its channel, " + QFileInfo(kanal_adi).path().toStdString() +
+                ", may not be used (the log says why)";
+    } else if (!_ilk_ornege_haber_ver(kanal_adi)) {
+        // Nobody listens while the running one builds its window or after
+        // its window has begun to close.
+        neden = "it did not answer; it may be starting or closing, so try again in a moment";
+    }
+    if (neden) log.info("zaten calisiyor, iletim basarisiz");
+    return neden;
 }
 
 QLocalServer* kanal_ac(const QString& ad, QObject* ust, const gunluk::Kaydedici& log) {

@@ -96,8 +96,10 @@ bool _ilk_ornege_haber_ver(const QString& ad, const QByteArray& mesaj = GOSTER);
 // A second start's way out: the exit line "tek_ornek" first (both processes
 // append to one log), then the request unless the socket's folder is refused
 // (logged with the reason); "zaten calisiyor, iletim basarisiz" when it did
-// not get through.
-void _ikinci_ornek_cikisi(const QString& kanal_adi, const gunluk::Kaydedici& log);
+// not get through. Gives why not, in English for the console, or nothing
+// when the request got through.
+std::optional<std::string> _ikinci_ornek_cikisi(const QString& kanal_adi,
+                                                const gunluk::Kaydedici& log);
 
 // The first instance's server at `ad`, owned by `ust`, user-only, after a
 // stale server of that name is removed. Null, with the warning "tek ornek

@@ -6,9 +6,14 @@
 //   VESIKON_SURUCU_HEDEF   the folder chosen for save-all; each fsync there
 //                          takes VESIKON_SURUCU_FSYNC_MS (400 when unset)
 //   VESIKON_SURUCU_TUT     "1": the fsync of every file there after the first
-//                          also waits until the main window has gone
+//                          also waits until the main window has gone; "hep":
+//                          it never returns, as on a share that stopped
+//                          answering
 //   VESIKON_SURUCU_KAPAT   n: the main window is closed, as its close button
 //                          would, once the n-th file there is being written
+//   VESIKON_SURUCU_SINYAL  n: the program sends itself signal n once its main
+//                          window has gone (its close is over)
+#include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -87,6 +92,8 @@ void yavaslat() {
     }
     if (sira >= 2 && ortam("VESIKON_SURUCU_TUT") == "1")
         while (!pencere_gitti.load()) std::this_thread::sleep_for(10ms);
+    if (sira >= 2 && ortam("VESIKON_SURUCU_TUT") == "hep")
+        for (;;) std::this_thread::sleep_for(1s);
     const std::string ms = ortam("VESIKON_SURUCU_FSYNC_MS");
     std::this_thread::sleep_for(std::chrono::milliseconds(ms.empty() ? 400 : std::stoi(ms)));
 }
@@ -96,7 +103,10 @@ class GidisIzleyici : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject*, QEvent* olay) override {
-        if (olay->type() == QEvent::Hide) pencere_gitti.store(true);
+        if (olay->type() == QEvent::Hide && !pencere_gitti.exchange(true)) {
+            const std::string sinyal = ortam("VESIKON_SURUCU_SINYAL");
+            if (!sinyal.empty()) ::kill(::getpid(), std::stoi(sinyal));
+        }
         return false;
     }
 };

@@ -26,6 +26,10 @@ struct KapanisDurumu {
     int sinyal;         // 0: the window is closed as its close button would
     bool toplu;         // during a save-all into a slow folder
     const char* sebep;  // the exit reason
+    // The second file's fsync never returns, as on a share that stopped
+    // answering: the run gives that file up, for this reason.
+    const char* birakma = nullptr;
+    int son_sinyal = 0;  // sent once the window has gone
     friend void PrintTo(const KapanisDurumu& d, std::ostream* os) { *os << d.ad; }
 };
 
@@ -34,6 +38,9 @@ const KapanisDurumu KAPANISLAR[] = {
     {"sigterm_toplu", SIGTERM, true, "sinyal"},
     {"sigint", SIGINT, false, "sinyal"},
     {"sighup", SIGHUP, false, "sinyal"},
+    {"pencere_takili", 0, true, "pencere_menusu", "sure"},
+    {"pencere_takili_sigterm", 0, true, "pencere_menusu", "sinyal", SIGTERM},
+    {"sigint_takili_sighup", SIGINT, true, "sinyal", "sinyal", SIGHUP},
 };
 
 constexpr int FOTO_SAYISI = 6;
@@ -49,34 +56,56 @@ bool jpg_bekle(const fs::path& klasor) {
     }
 }
 
+// The folders of one run: the data folder's base, the photos dropped on the
+// window and the folder chosen for save-all.
+struct Klasorler {
+    fs::path yerel, kaynak, hedef;
+};
+
+Klasorler klasorleri_kur(const std::string& ad) {
+    const fs::path calisma = deneme::calisma_klasoru(ad);
+    const Klasorler k{calisma / "veri", calisma / "fotolar", calisma / "cikti"};
+    fs::create_directories(k.yerel / "Vesikon");
+    deneme::yaz(k.yerel / "Vesikon" / "ayarlar.json", R"({"dil": "en"})");
+    fs::create_directories(k.kaynak);
+    fs::create_directories(k.hedef);
+    for (int i = 1; i <= FOTO_SAYISI; ++i)
+        fs::copy_file(fs::path(VESIKON_ORNEKLER) / "obama.jpg",
+                      k.kaynak / ("foto" + std::to_string(i) + ".jpg"));
+    return k;
+}
+
+// The driver's settings for a save-all into `k.hedef` (none without `toplu`),
+// for the programs started while it lives.
+struct Surucu {
+    Surucu(const Klasorler& k, bool toplu, const char* tut, const char* kapat, int son_sinyal)
+        : on_yukleme("LD_PRELOAD", toplu ? VESIKON_TOPLU_SURUCU : nullptr),
+          kaynak("VESIKON_SURUCU_KAYNAK", toplu ? k.kaynak.c_str() : nullptr),
+          hedef("VESIKON_SURUCU_HEDEF", toplu ? k.hedef.c_str() : nullptr),
+          tut("VESIKON_SURUCU_TUT", toplu ? tut : nullptr),
+          kapat("VESIKON_SURUCU_KAPAT", toplu ? kapat : nullptr),
+          sinyal_degeri(std::to_string(son_sinyal)),
+          sinyal("VESIKON_SURUCU_SINYAL", son_sinyal ? sinyal_degeri.c_str() : nullptr) {}
+    const OrtamDegiskeni on_yukleme, kaynak, hedef, tut, kapat;
+    const std::string sinyal_degeri;
+    const OrtamDegiskeni sinyal;
+};
+
 class Kapanis : public testing::TestWithParam<KapanisDurumu> {};
 
 // During the save-all, the folder's fsync takes 400 ms, and that of every
-// file after the first lasts until the window has gone: the close (by the
-// window as soon as the second file begins, or by the signal once the first
-// is there) always finds the second file in progress and its 5 s wait runs
-// out on it.
+// file after the first lasts until the window has gone, or for good: the
+// close (by the window as soon as the second file begins, or by the signal
+// once the first is there) always finds the second file in progress and its
+// 5 s wait runs out on it. A file given up keeps its temporary name.
 TEST_P(Kapanis, DosyaKesilmezVeKapanisAdimlariIsler) {
     const KapanisDurumu& d = GetParam();
     if (d.toplu && !fs::is_regular_file(MODELLER / BULUCU)) GTEST_SKIP() << "modeller yok";
-    const fs::path calisma = deneme::calisma_klasoru(std::string("kapanis_") + d.ad);
-    const fs::path yerel = calisma / "veri";
-    const fs::path kaynak = calisma / "fotolar";
-    const fs::path hedef = calisma / "cikti";
-    fs::create_directories(yerel / "Vesikon");
-    deneme::yaz(yerel / "Vesikon" / "ayarlar.json", R"({"dil": "en"})");
-    fs::create_directories(kaynak);
-    fs::create_directories(hedef);
-    for (int i = 1; i <= FOTO_SAYISI; ++i)
-        fs::copy_file(fs::path(VESIKON_ORNEKLER) / "obama.jpg",
-                      kaynak / ("foto" + std::to_string(i) + ".jpg"));
-
-    const auto toplu = [&](const char* deger) { return d.toplu ? deger : nullptr; };
-    const OrtamDegiskeni on_yukleme("LD_PRELOAD", toplu(VESIKON_TOPLU_SURUCU));
-    const OrtamDegiskeni kaynak_ortami("VESIKON_SURUCU_KAYNAK", toplu(kaynak.c_str()));
-    const OrtamDegiskeni hedef_ortami("VESIKON_SURUCU_HEDEF", toplu(hedef.c_str()));
-    const OrtamDegiskeni tut("VESIKON_SURUCU_TUT", toplu("1"));
-    const OrtamDegiskeni kapat("VESIKON_SURUCU_KAPAT", d.sinyal ? nullptr : toplu("2"));
+    const Klasorler k = klasorleri_kur(std::string("kapanis_") + d.ad);
+    const fs::path& yerel = k.yerel;
+    const fs::path& hedef = k.hedef;
+    const Surucu surucu(k, d.toplu, d.birakma ? "hep" : "1", d.sinyal ? nullptr : "2",
+                        d.son_sinyal);
     auto surec = deneme::baslat(yerel, {});
     if (d.sinyal) {
         if (d.toplu)
@@ -98,13 +127,30 @@ TEST_P(Kapanis, DosyaKesilmezVeKapanisAdimlariIsler) {
     if (!d.toplu) return;
 
     std::vector<std::string> jpgler;
+    int gecici = 0;
     for (const auto& g : fs::directory_iterator(hedef)) {
         if (g.path().extension() != ".jpg") {
-            ADD_FAILURE() << "left behind: " << g.path().filename();
+            if (d.birakma && g.path().extension() == ".gecici")
+                ++gecici;
+            else
+                ADD_FAILURE() << "left behind: " << g.path().filename();
             continue;
         }
         EXPECT_NO_THROW(oku(g.path())) << g.path().filename();
         jpgler.push_back(deneme::oku(g.path()));
+    }
+    if (d.birakma) {
+        // The first file whole; the second, given up, under its temporary
+        // name only; the writer's count never came.
+        EXPECT_EQ(jpgler.size(), 1u);
+        EXPECT_EQ(gecici, 1);
+        EXPECT_EQ(deneme::sayi(satirlar, "toplu yazma birakildi: dosya=2/" +
+                                             std::to_string(FOTO_SAYISI) + " neden=" + d.birakma),
+                  1);
+        EXPECT_EQ(
+            deneme::sayi(satirlar, "toplu yazma: 1 / " + std::to_string(FOTO_SAYISI) + " dosya"),
+            0);
+        return;
     }
     // Every photo is the same photo: every file whole is every file alike.
     ASSERT_EQ(jpgler.size(), 2u) << "the first file, and the one in progress at the close";
@@ -120,6 +166,39 @@ TEST_P(Kapanis, DosyaKesilmezVeKapanisAdimlariIsler) {
 
 INSTANTIATE_TEST_SUITE_P(, Kapanis, testing::ValuesIn(KAPANISLAR),
                          [](const auto& bilgi) { return std::string(bilgi.param.ad); });
+
+// While the run waits for a file on a folder that stopped answering, its
+// window gone, a second start is not silent: the channel closed with the
+// window, so it says on the console why it does not start; had the first
+// ended meanwhile, it would start.
+TEST(KapanirkenIkinciAcilis, SessizBitmez) {
+    if (!fs::is_regular_file(MODELLER / BULUCU)) GTEST_SKIP() << "modeller yok";
+    const Klasorler k = klasorleri_kur("kapanirken_ikinci");
+    deneme::Surec ilk;
+    {
+        const Surucu surucu(k, true, "hep", "2", 0);
+        ilk = deneme::baslat(k.yerel, {});
+    }
+    ASSERT_TRUE(deneme::gunlukte_bekle(k.yerel, "cikis sebep=pencere_menusu", 1, 60000));
+
+    auto ikinci = deneme::baslat(k.yerel, {}, deneme::program(), QProcess::SeparateChannels);
+    const auto bitis = deneme::bekle(*ikinci);
+    const std::string konsol = ikinci->readAllStandardError().toStdString();
+    if (bitis.bitti) {
+        EXPECT_EQ(bitis.kod, 0);
+        EXPECT_NE(konsol.find("Vesikon cannot start: it is already running for " +
+                              (k.yerel / "Vesikon").string() +
+                              ", and its window cannot be brought forward: it did not answer"),
+                  std::string::npos)
+            << konsol;
+        EXPECT_EQ(deneme::sayi(deneme::gunluk(k.yerel), "zaten calisiyor, iletim basarisiz"), 1);
+    } else {
+        EXPECT_EQ(deneme::sayi(deneme::gunluk(k.yerel), "hazir surum=1.0.0 dil=en"), 2) << konsol;
+    }
+    const auto ilk_bitis = deneme::bekle(*ilk);
+    EXPECT_TRUE(ilk_bitis.bitti);
+    EXPECT_EQ(ilk_bitis.kod, 0);
+}
 
 }  // namespace
 }  // namespace vesikon

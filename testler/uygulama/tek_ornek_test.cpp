@@ -165,7 +165,8 @@ TEST(KanalIstemcisi, MesajiBirakirYaDaKimseYoksaVazgecer) {
 }
 
 // The lock is held but nobody listens, as while the first instance still
-// builds its window: the second start gives up and still ends with 0.
+// builds its window or closes it: the second start gives up, says so on the
+// console and still ends with 0.
 TEST(IkinciAcilis, KilitTutuluykenKanalYoksaSifirIleCikar) {
     const fs::path yerel = deneme::calisma_klasoru("kilitli");
     fs::create_directories(yerel / "Vesikon");
@@ -175,6 +176,12 @@ TEST(IkinciAcilis, KilitTutuluykenKanalYoksaSifirIleCikar) {
     const auto bitis = deneme::calistir(yerel, {});
     ASSERT_TRUE(bitis.bitti);
     EXPECT_EQ(bitis.kod, 0);
+    EXPECT_NE(bitis.konsol.find("Vesikon cannot start: it is already running for " +
+                                (yerel / "Vesikon").string() +
+                                ", and its window cannot be brought forward: it did not answer; "
+                                "it may be starting or closing, so try again in a moment.\n"),
+              std::string::npos)
+        << bitis.konsol;
     EXPECT_EQ(deneme::gunluk(yerel),
               (std::vector<Satir>{{"INFO", "vesikon", "baslatiliyor"},
                                   {"INFO", "vesikon", "cikis sebep=tek_ornek"},
@@ -406,6 +413,11 @@ TEST_P(IsgalEdilmisKanalYeri, KullanilmazVeSebebiYazilir) {
     const auto ikinci = deneme::calistir(yerel, {});
     ASSERT_TRUE(ikinci.bitti);
     EXPECT_EQ(ikinci.kod, 0);
+    EXPECT_NE(ikinci.konsol.find("its window cannot be brought forward: the folder of its "
+                                 "channel, " +
+                                 klasor.string() + ", may not be used (the log says why).\n"),
+              std::string::npos)
+        << ikinci.konsol;
 
     const auto satirlar = deneme::gunluk(yerel);
     EXPECT_EQ(deneme::sayi(satirlar, GetParam().sebep), 2);
