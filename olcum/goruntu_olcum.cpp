@@ -112,8 +112,10 @@ double sure(const auto& islem) {
 // Each run is paired with a bare decode right after it, so a machine busy
 // with other work slows both sides of the ratio alike. Only the measured
 // work counts as the benchmark's time.
+// The sample is made before the first run, so no run times its making.
 void olc(benchmark::State& durum, const auto& islem) {
-    const auto yalin = [] { benchmark::DoNotOptimize(yalin_coz(buyuk_foto_bayti())); };
+    const auto& bayt = buyuk_foto_bayti();
+    const auto yalin = [&] { benchmark::DoNotOptimize(yalin_coz(bayt)); };
     double toplam = 0.0;
     double yalin_toplam = 0.0;
     for (auto _ : durum) {
@@ -126,15 +128,18 @@ void olc(benchmark::State& durum, const auto& islem) {
 }
 
 void BM_YalinCozme(benchmark::State& durum) {
-    olc(durum, [] { benchmark::DoNotOptimize(yalin_coz(buyuk_foto_bayti())); });
+    const auto& bayt = buyuk_foto_bayti();
+    olc(durum, [&] { benchmark::DoNotOptimize(yalin_coz(bayt)); });
 }
 
 void BM_Oku(benchmark::State& durum) {
-    olc(durum, [] { benchmark::DoNotOptimize(vesikon::oku(buyuk_foto())); });
+    const auto& yol = buyuk_foto();
+    olc(durum, [&] { benchmark::DoNotOptimize(vesikon::oku(yol)); });
 }
 
 void BM_OkuVeAktar(benchmark::State& durum) {
-    olc(durum, [] { aktar(vesikon::oku(buyuk_foto())); });
+    const auto& yol = buyuk_foto();
+    olc(durum, [&] { aktar(vesikon::oku(yol)); });
 }
 
 void BM_OkunduktanSonraAktar(benchmark::State& durum) {
