@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -136,6 +137,14 @@ KayitSonuc hepsini_kaydet(const vesikon::Olcu& olcu, int dpi, int adet, const fs
     std::unique_ptr<vesikon::YazmaIsi> yazan;
     KayitSonuc sonuc;
     QEventLoop dongu;
+    // A long run says how far it has got, on the console beside the results.
+    QObject::connect(
+        &hazirlayan, &vesikon::HazirlamaIsi::ilerleme, &dongu,
+        [](int yapilan, int toplam) {
+            if (yapilan % 50 == 0 || yapilan == toplam)
+                std::fprintf(stderr, "hazirlanan: %d / %d\n", yapilan, toplam);
+        },
+        Qt::DirectConnection);
     QObject::connect(&hazirlayan, &vesikon::HazirlamaIsi::bitti, &dongu,
                      [&](const vesikon::HazirListesi& liste) {
                          hazirlayan.wait();
@@ -153,6 +162,7 @@ KayitSonuc hepsini_kaydet(const vesikon::Olcu& olcu, int dpi, int adet, const fs
                                           [&](int yazilan, int) { sonuc.yazilan = yazilan; });
                          QObject::connect(yazan.get(), &QThread::finished, &dongu,
                                           &QEventLoop::quit);
+                         std::fprintf(stderr, "yaziliyor: %zu dosya\n", secilen.size());
                          yazan->start();
                      });
     hazirlayan.start();
@@ -221,8 +231,9 @@ void BM_TopluHazirlama(benchmark::State& durum) {
 // of the process over the whole run, preparing, handing over and writing, as
 // a ratio to the bytes of the written photos ("oran"; target at most 1.3,
 // each photo's JPEG held once, with room for the one photo being prepared),
-// and per photo ("bellek_foto_kb", "jpeg_foto_kb"); and what the process
-// still holds once the batch is over ("kalan_kb").
+// and per photo ("bellek_foto", "jpeg_foto"); and what the process still
+// holds once the batch is over beyond what it held before ("kalan", never
+// below 0). Sizes are in bytes, shown in binary units (Ki, Mi).
 void BM_TopluBellek(benchmark::State& durum) {
     constexpr int ADET = 400;
     if (!tutucu() || !fs::exists(ORNEK)) return durum.SkipWithError("model ya da ornek yok");
@@ -248,9 +259,12 @@ void BM_TopluBellek(benchmark::State& durum) {
     durum.counters["hazir"] = sonuc.hazir;
     durum.counters["yazilan"] = sonuc.yazilan;
     durum.counters["oran"] = double(buyume_kb) * 1024 / double(sonuc.jpeg_bayt);
-    durum.counters["bellek_foto_kb"] = double(buyume_kb) / ADET;
-    durum.counters["jpeg_foto_kb"] = double(sonuc.jpeg_bayt) / 1024 / ADET;
-    durum.counters["kalan_kb"] = double(kalan_kb);
+    const auto bayt = [](double b) {
+        return benchmark::Counter(b, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+    };
+    durum.counters["bellek_foto"] = bayt(double(buyume_kb) * 1024 / ADET);
+    durum.counters["jpeg_foto"] = bayt(double(sonuc.jpeg_bayt) / ADET);
+    durum.counters["kalan"] = bayt(double(std::max(kalan_kb, 0L)) * 1024);
 }
 
 }  // namespace
