@@ -26,7 +26,7 @@ vesikon_veri_kopyala(
   "cekirdek/*.json"
   "diller/*.json"
   "yardim/*.md"
-  "arayuz/*.svg"
+  "arayuz/simge.svg"
   "arayuz/orlavik_tema/simgeler/*")
 
 # The face models are not part of the source tree.
