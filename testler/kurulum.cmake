@@ -54,6 +54,14 @@ if(NOT ozet_sonra STREQUAL ozet_once)
   dur("the test's install changed the user's ${manifest}")
 endif()
 
+# Each file is installed once.
+file(STRINGS "${DERLEME}/install_manifest_Unspecified.txt" manifest_satirlari ENCODING UTF-8)
+set(tekil ${manifest_satirlari})
+list(REMOVE_DUPLICATES tekil)
+if(NOT tekil STREQUAL manifest_satirlari)
+  dur("files installed more than once:\n${manifest_satirlari}")
+endif()
+
 # Everything installed, each file against what the program needs at run time.
 set(PAKET "lib/vesikon")
 set(GEREKLI
@@ -94,6 +102,13 @@ if(bolum MATCHES "\\((RPATH|RUNPATH)\\)[^\n]*")
 endif()
 if(bolum MATCHES " \\.debug_[a-z_]+")
   dur("the installed program carries debug information: ${CMAKE_MATCH_0}")
+endif()
+
+# Nothing in the installed program tells where the builder's copy lay.
+string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" kaynak_deseni "${KAYNAK}/")
+file(STRINGS "${onek}/${PAKET}/vesikon" kaynak_yollari REGEX "${kaynak_deseni}")
+if(kaynak_yollari)
+  dur("the installed program holds paths of the build machine:\n${kaynak_yollari}")
 endif()
 
 if(NOT DOGRULAYICI AND "$ENV{CI}" STREQUAL "true")
