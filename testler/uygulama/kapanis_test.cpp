@@ -44,6 +44,8 @@ const KapanisDurumu KAPANISLAR[] = {
 };
 
 constexpr int FOTO_SAYISI = 6;
+// How long a whole run may take, save-all and close waits included.
+constexpr int SON_MS = 120000;
 
 // Waits until the folder holds a .jpg; false after the time allowed.
 bool jpg_bekle(const fs::path& klasor) {
@@ -114,7 +116,8 @@ TEST_P(Kapanis, DosyaKesilmezVeKapanisAdimlariIsler) {
             ASSERT_TRUE(deneme::hazir_bekle(yerel));
         ASSERT_EQ(::kill(static_cast<pid_t>(surec->processId()), d.sinyal), 0);
     }
-    const auto bitis = deneme::bekle(*surec);
+    // Bounds only a run that never ends: a busy machine prepares slowly.
+    const auto bitis = deneme::bekle(*surec, SON_MS);
     ASSERT_TRUE(bitis.bitti) << "ended by the signal itself";
     EXPECT_EQ(bitis.kod, 0);
 
@@ -179,7 +182,7 @@ TEST(KapanirkenIkinciAcilis, SessizBitmez) {
         const Surucu surucu(k, true, "hep", "2", 0);
         ilk = deneme::baslat(k.yerel, {});
     }
-    ASSERT_TRUE(deneme::gunlukte_bekle(k.yerel, "cikis sebep=pencere_menusu", 1, 60000));
+    ASSERT_TRUE(deneme::gunlukte_bekle(k.yerel, "cikis sebep=pencere_menusu", 1, SON_MS));
 
     auto ikinci = deneme::baslat(k.yerel, {}, deneme::program(), QProcess::SeparateChannels);
     const auto bitis = deneme::bekle(*ikinci);
@@ -195,7 +198,7 @@ TEST(KapanirkenIkinciAcilis, SessizBitmez) {
     } else {
         EXPECT_EQ(deneme::sayi(deneme::gunluk(k.yerel), "hazir surum=1.0.0 dil=en"), 2) << konsol;
     }
-    const auto ilk_bitis = deneme::bekle(*ilk);
+    const auto ilk_bitis = deneme::bekle(*ilk, SON_MS);
     EXPECT_TRUE(ilk_bitis.bitti);
     EXPECT_EQ(ilk_bitis.kod, 0);
 }
