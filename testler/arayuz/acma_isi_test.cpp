@@ -12,6 +12,7 @@
 #include "cekirdek/kok.h"
 #include "kabuk/gunluk.h"
 #include "testler/arayuz/oturum_deneme.h"
+#include "testler/ornekler.h"
 
 namespace vesikon {
 namespace {
@@ -100,6 +101,7 @@ TEST(YuzNoktalari, IrislerCeneVeAlin) {
 }
 
 TEST(AcmaIsi, GercekFotografAcilir) {
+    ORNEKLER_GEREKIR();
     MODELLER_GEREKIR();
     const auto once = satir_sayisi();
     const Rapor r = calistir(ORNEKLER / "obama.jpg", gercek_algilayici());
@@ -132,6 +134,7 @@ TEST(AcmaIsi, YuzsuzFotografBosNoktalarla) {
 }
 
 TEST(AcmaIsi, OkunamayanDosyaKoduyla) {
+    ORNEKLER_GEREKIR();
     const fs::path k = deneme_klasoru();
     {
         std::ofstream(k / "bozuk.jpg", std::ios::binary) << "bir fotograf degil";
@@ -160,6 +163,7 @@ TEST(AcmaIsi, OkunamayanDosyaKoduyla) {
 // Whatever else fails, even outside std::exception, ends as "beklenmeyen"
 // with the error's kind in the log and never its message or the path.
 TEST(AcmaIsi, BeklenmeyenHataDisariKacmaz) {
+    ORNEKLER_GEREKIR();
     const fs::path foto = ORNEKLER / "obama.jpg";
     const std::pair<const char*, AlgilayiciAl> satirlar[] = {
         {"std::runtime_error",
@@ -184,6 +188,7 @@ TEST(AcmaIsi, BeklenmeyenHataDisariKacmaz) {
 // A detector whose models are missing: each opening reports "beklenmeyen"
 // and the next one tries to create it again.
 TEST(AcmaIsi, KurulamayanAlgilayiciYenidenDenenir) {
+    ORNEKLER_GEREKIR();
     auto tutucu = std::make_shared<AlgilayiciTutucu>(deneme_klasoru() / "model_yok");
     std::atomic<int> deneme = 0;
     const AlgilayiciAl al = [tutucu, &deneme] {

@@ -16,6 +16,7 @@
 #include "cekirdek/birim.h"
 #include "cekirdek/json_dosya.h"
 #include "testler/arayuz/ana_pencere_duzeni.h"
+#include "testler/ornekler.h"
 
 namespace vesikon {
 namespace {
@@ -32,6 +33,7 @@ void sablon_sec(AnaPencere& p, const char* kod) {
 }
 
 TEST_F(AnaPencereTesti, FotografVeSayfaDosyalari) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
     const fs::path foto = ornek("biden.jpg");
@@ -91,6 +93,7 @@ TEST_F(AnaPencereTesti, FotografVeSayfaDosyalari) {
 }
 
 TEST_F(AnaPencereTesti, SartlarFotografVeSablonBasinaBirKez) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     ayarlar::ata("sablon", "in_pasaport");
     AnaPencere p(test::sartli_sablonlar(klasor));
@@ -139,6 +142,7 @@ TEST_F(AnaPencereTesti, SartlarFotografVeSablonBasinaBirKez) {
 }
 
 TEST_F(AnaPencereTesti, FotografUyarilariHerKaydetmede) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
     ac_bekle(*p, ornek("obama.jpg"));
@@ -161,6 +165,7 @@ TEST_F(AnaPencereTesti, FotografUyarilariHerKaydetmede) {
 }
 
 TEST_F(AnaPencereTesti, KaydetmeRetleri) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
     const fs::path foto = ornek("biden.jpg");
@@ -221,6 +226,7 @@ TEST_F(AnaPencereTesti, KaydetmeRetleri) {
 }
 
 TEST_F(AnaPencereTesti, SayfayaSigmayanOlcuSorulmadanBildirilir) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
     p->ozel_olcu_ekle(Json{{"ad", "Poster"}, {"genislik_mm", 200.0}, {"yukseklik_mm", 200.0}});
@@ -244,6 +250,7 @@ TEST_F(AnaPencereTesti, SayfayaSigmayanOlcuSorulmadanBildirilir) {
 // A name typed without an extension gets ".jpg", as the Windows dialog adds
 // it; a name with another extension is still refused.
 TEST_F(AnaPencereTesti, UzantisizAdJpgAlir) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
     sablon_sec(*p, "icao_genel");
@@ -282,6 +289,7 @@ TEST_F(AnaPencereTesti, UzantisizAdJpgAlir) {
 // only about the name as typed); no opens the dialog again at that name. A
 // name typed with its extension is asked about by the dialog alone.
 TEST_F(AnaPencereTesti, UzantisizAdVarOlanDosyayiSorar) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
     sablon_sec(*p, "icao_genel");

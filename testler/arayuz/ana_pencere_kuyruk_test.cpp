@@ -14,6 +14,7 @@
 #include "arayuz/ana_pencere.h"
 #include "arayuz/toplu_pencereler.h"
 #include "testler/arayuz/ana_pencere_duzeni.h"
+#include "testler/ornekler.h"
 
 namespace {
 // How many files this thread looked at while it points somewhere.
@@ -43,6 +44,7 @@ void sirayi_bekle(AnaPencere& p) {
 }
 
 TEST_F(AnaPencereTesti, KuyrukIslerSaklanirVeGeriGelir) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
     const fs::path a = ornek("obama.jpg"), b = ornek("biden.jpg");
@@ -94,6 +96,7 @@ TEST_F(AnaPencereTesti, KuyrukIslerSaklanirVeGeriGelir) {
 }
 
 TEST_F(AnaPencereTesti, AyniDosyaTekKez) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
     const fs::path a = ornek("obama.jpg");
@@ -112,6 +115,7 @@ TEST_F(AnaPencereTesti, AyniDosyaTekKez) {
 // path once, not at every earlier one again (the window is frozen meanwhile).
 // The looks are counted, not timed, so a busy machine cannot tip the result.
 TEST_F(AnaPencereTesti, BuyukKuyrukTekrarlariDogrusalAyiklar) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
     const fs::path k = klasor / "cok";
@@ -176,6 +180,7 @@ TEST_F(AnaPencereTesti, BuyukKuyrukTekrarlariDogrusalAyiklar) {
 }
 
 TEST_F(AnaPencereTesti, AcilamayanKuyrukFotografiCikar) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
     const fs::path a = ornek("obama.jpg"), c = ornek("biden.jpg");
@@ -226,6 +231,7 @@ TEST_F(AnaPencereTesti, AcilamayanKuyrukFotografiCikar) {
 }
 
 TEST_F(AnaPencereTesti, HepsiniKaydetSoruKlasorVeDosyalar) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
     p->_sablon->setCurrentIndex(p->_sablon->findData("icao_genel"));
@@ -268,6 +274,7 @@ TEST_F(AnaPencereTesti, HepsiniKaydetSoruKlasorVeDosyalar) {
 }
 
 TEST_F(AnaPencereTesti, HepsiniKaydetSartlarKuyrukBasinaBirKez) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     ayarlar::ata("sablon", "in_pasaport");
     AnaPencere p(test::sartli_sablonlar(klasor));
@@ -300,6 +307,7 @@ TEST_F(AnaPencereTesti, HepsiniKaydetSartlarKuyrukBasinaBirKez) {
 }
 
 TEST_F(AnaPencereTesti, HepsiniKaydetIptalVeSilinenFotograf) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
     p->_sablon->setCurrentIndex(p->_sablon->findData("icao_genel"));

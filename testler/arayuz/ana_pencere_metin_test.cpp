@@ -12,6 +12,7 @@
 #include "cekirdek/json_dosya.h"
 #include "kabuk/ceviri.h"
 #include "testler/arayuz/ana_pencere_duzeni.h"
+#include "testler/ornekler.h"
 
 namespace vesikon {
 namespace {
@@ -41,6 +42,7 @@ fs::path iki_notlu_sablon(const fs::path& klasor) {
 }
 
 TEST_F(AnaPencereTesti, SablonunIstegeBagliMetinleri) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     const fs::path sablonlar = iki_notlu_sablon(klasor);
     ayarlar::ata("sablon", "in_pasaport");

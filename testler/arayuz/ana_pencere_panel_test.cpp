@@ -19,6 +19,7 @@
 #include "arayuz/tuval.h"
 #include "kabuk/ceviri.h"
 #include "testler/arayuz/ana_pencere_duzeni.h"
+#include "testler/ornekler.h"
 
 namespace vesikon {
 namespace {
@@ -45,6 +46,7 @@ bool gorunur(const QScrollArea* alan, const QWidget* w) {
 // The default template's usage conditions are shown open; they must leave the
 // guide line's confirm button in view, in either language.
 TEST_F(AnaPencereTesti, OnayDugmesiKaydirmadanGorunur) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     const auto foto = ornek("obama.jpg");
     for (const char* dil : {"en", "tr"}) {
@@ -69,6 +71,7 @@ TEST_F(AnaPencereTesti, OnayDugmesiKaydirmadanGorunur) {
 // Confirm turns itself off when clicked: the panel stays where it was under
 // the pointer, and a Space afterwards changes nothing of the photo.
 TEST_F(AnaPencereTesti, OnayTiklanincaPanelKaymazBoslukFotografiDegistirmez) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
     p->show();
@@ -97,6 +100,7 @@ TEST_F(AnaPencereTesti, OnayTiklanincaPanelKaymazBoslukFotografiDegistirmez) {
 // to the panel's next control, which the panel shows. A click hands it to
 // the canvas (above).
 TEST_F(AnaPencereTesti, OnayKlavyeyleBasilincaOdakPaneldeSonrakineGecer) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
     p->show();
@@ -135,6 +139,7 @@ bool denetim(const QWidget* w) {
 // order (the side panel top to bottom, the summary, the export group), and
 // nothing else; Shift+Tab visits them in the reverse order.
 TEST_F(AnaPencereTesti, SekmeYalnizDenetimlerdeOkumaSirasiylaDurur) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
     p->show();
@@ -178,6 +183,7 @@ TEST_F(AnaPencereTesti, SekmeYalnizDenetimlerdeOkumaSirasiylaDurur) {
 // Turning the wheel over the template list scrolls the panel; only with the
 // keyboard focus does the list take the wheel.
 TEST_F(AnaPencereTesti, TekerlekPaneldeKutuyuDegilPaneliKaydirir) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
     p->show();

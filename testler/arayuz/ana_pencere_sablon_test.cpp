@@ -13,6 +13,7 @@
 #include "arayuz/ana_pencere.h"
 #include "cekirdek/json_dosya.h"
 #include "testler/arayuz/ana_pencere_duzeni.h"
+#include "testler/ornekler.h"
 
 namespace vesikon {
 namespace {
@@ -177,6 +178,7 @@ TEST_F(AnaPencereTesti, OzelOlcuEklemeVeSilme) {
 }
 
 TEST_F(AnaPencereTesti, SablonMetinleri) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     AnaPencere p(karisik_sablonlar(klasor));
     p._algilayici = test::ortak_tutucu();
@@ -236,6 +238,7 @@ TEST_F(AnaPencereTesti, SablonMetinleri) {
 }
 
 TEST_F(AnaPencereTesti, SablonDegisimiAcikFotografa) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
     // Without a photo only the selection and the setting change.

@@ -9,6 +9,7 @@
 #include "arayuz/sayfa_penceresi.h"
 #include "cekirdek/birim.h"
 #include "testler/arayuz/ana_pencere_duzeni.h"
+#include "testler/ornekler.h"
 
 namespace vesikon {
 namespace {
@@ -16,6 +17,7 @@ namespace {
 using test::AnaPencereTesti;
 
 TEST_F(AnaPencereTesti, SepeteEklenenOgeTamdir) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
     p->sepete_ekle();  // no photo: nothing
@@ -69,6 +71,7 @@ TEST_F(AnaPencereTesti, SepeteEklenenOgeTamdir) {
 }
 
 TEST_F(AnaPencereTesti, SayfaPenceresiSepetinKendisiyle) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
     ac_bekle(*p, ornek("obama.jpg"));

@@ -21,6 +21,7 @@
 #include "arayuz/denetim_paneli.h"
 #include "arayuz/tuval.h"
 #include "testler/arayuz/ana_pencere_duzeni.h"
+#include "testler/ornekler.h"
 
 namespace vesikon {
 namespace {
@@ -88,6 +89,7 @@ TEST_F(AnaPencereTesti, ReddedilenSablonDosyasiPencereYapmaz) {
 }
 
 TEST_F(AnaPencereTesti, FotografAcilirVeDenetlenir) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
     const fs::path yol = ornek("obama.jpg");
@@ -150,6 +152,7 @@ TEST_F(AnaPencereTesti, FotografAcilirVeDenetlenir) {
 }
 
 TEST_F(AnaPencereTesti, AyarDugmeleriVeSinirlari) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
     ac_bekle(*p, ornek("obama.jpg"));
@@ -197,6 +200,7 @@ TEST_F(AnaPencereTesti, YuzsuzFotografCizgisiz) {
 }
 
 TEST_F(AnaPencereTesti, BuyukFotografEkranKopyasiyla) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
     ac_bekle(*p, ornek("biden.jpg"));
@@ -225,6 +229,7 @@ TEST_F(AnaPencereTesti, AcilamayanFotografUyariGosterir) {
 }
 
 TEST_F(AnaPencereTesti, OnceAcilanFotografKalir) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
     ac_bekle(*p, ornek("obama.jpg"));
@@ -248,6 +253,7 @@ TEST_F(AnaPencereTesti, AlgilayiciYapilamazsaBeklenmeyen) {
 }
 
 TEST_F(AnaPencereTesti, AcmaPenceresiOkunanUzantilarla) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
     const fs::path yol = ornek("obama.jpg");
@@ -292,6 +298,7 @@ TEST_F(AnaPencereTesti, SuruklemeUzantiyaGoreKabul) {
 }
 
 TEST_F(AnaPencereTesti, BirakmaTekFotografiAcarMesgulkenReddedilir) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
     const fs::path yol = ornek("obama.jpg");
@@ -309,6 +316,7 @@ TEST_F(AnaPencereTesti, BirakmaTekFotografiAcarMesgulkenReddedilir) {
 }
 
 TEST_F(AnaPencereTesti, BirakmaBirdenCokDosyaKuyrukKurar) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
     const fs::path yazi = klasor / "a.txt";
@@ -331,6 +339,7 @@ TEST_F(AnaPencereTesti, BirakmaBirdenCokDosyaKuyrukKurar) {
 }
 
 TEST_F(AnaPencereTesti, CozunurlukSecimi) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     // Stored values: an offered one is taken, any other falls back to 300
     // without being overwritten.
@@ -365,6 +374,7 @@ TEST_F(AnaPencereTesti, CozunurlukSecimi) {
 // A drag or a held key that makes the findings need more room leaves the
 // photo its size until the gesture ends; then the checklist grows once.
 TEST_F(AnaPencereTesti, DenetimListesiHareketBitinceBuyur) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     // A new size hint travels up the layouts one posted event at a time.
     const auto yerles = [] {

@@ -15,6 +15,7 @@
 #include "arayuz/toplu_pencereler.h"
 #include "cekirdek/json_dosya.h"
 #include "testler/arayuz/ana_pencere_duzeni.h"
+#include "testler/ornekler.h"
 
 namespace vesikon {
 namespace {
@@ -32,6 +33,7 @@ void acilmayi_bekle(AnaPencere& p) {
 // While the preparer runs, nothing may start another worker or change the
 // queue it reads: no opening, no drop, no move, no new queue, no second run.
 TEST_F(AnaPencereTesti, HazirlanirkenBaskaIsBaslamaz) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
     const fs::path a = ornek("obama.jpg"), b = ornek("biden.jpg");
@@ -58,6 +60,7 @@ TEST_F(AnaPencereTesti, HazirlanirkenBaskaIsBaslamaz) {
 }
 
 TEST_F(AnaPencereTesti, AcikFotografYeniKuyruktaKalir) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
     const fs::path a = ornek("obama.jpg"), b = ornek("biden.jpg");
@@ -108,6 +111,7 @@ void klasore_yaz(AnaPencere& p, const fs::path& klasor, const std::function<void
 // Clean photos and a size without conditions: no question, the folder of the
 // queue's first photo, and the work done just before in the written file.
 TEST_F(AnaPencereTesti, TemizKuyrukSorusuzYazilir) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
     p->_sablon->setCurrentIndex(p->_sablon->findData("icao_genel"));
@@ -160,6 +164,7 @@ fs::path bilgi_sartli_sablonlar(const fs::path& klasor) {
 }
 
 TEST_F(AnaPencereTesti, OnaysizVeHazirlanamayanFotograflar) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     ayarlar::ata("sablon", "de_pasaport_kimlik");
     AnaPencere p(bilgi_sartli_sablonlar(klasor));

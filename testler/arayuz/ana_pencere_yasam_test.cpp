@@ -32,6 +32,7 @@
 #include "kabuk/baglantilar.h"
 #include "kabuk/ceviri.h"
 #include "testler/arayuz/ana_pencere_duzeni.h"
+#include "testler/ornekler.h"
 #include "testler/uygulama/calistirma.h"
 
 namespace vesikon {
@@ -75,6 +76,7 @@ TEST_F(AnaPencereTesti, MenulerVeKisayollar) {
 }
 
 TEST_F(AnaPencereTesti, YardimKonusuFotografaGore) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
     const auto konu = [&] {
@@ -222,6 +224,7 @@ TEST_F(AnaPencereTesti, IkinciAcilisPencereyiOneGetirir) {
 }
 
 TEST_F(AnaPencereTesti, KapanisCalisanIsciyiBekler) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     {
         // An opener running: the close waits for it, then nothing arrives.
@@ -431,6 +434,7 @@ private:
 // unexpected error does, with one error line, and the window is free again:
 // nothing waits for a thread that never ran.
 TEST_F(AnaPencereTesti, IsParcacigiYapilamazsaBeklenmeyenHataOlur) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     const std::string satir = "ERROR    vesikon.arayuz.isci: is parcacigi baslatilamadi";
     const QString beklenmeyen = ceviri::D("goruntu.hata.beklenmeyen");

@@ -13,6 +13,7 @@
 #include "sistem/jpeg.h"
 #include "sistem/kesim.h"
 #include "testler/arayuz/oturum_deneme.h"
+#include "testler/ornekler.h"
 
 namespace vesikon {
 namespace {
@@ -152,6 +153,7 @@ TEST(CiktiAdi, SonUzantiDuserEkGelir) {
 // window saves from the open photo in that state, with the template and
 // resolution of the batch switched on it as the user would.
 TEST(Hazirla, SaklananIsTekKayitlaAyniBaytlar) {
+    ORNEKLER_GEREKIR();
     MODELLER_GEREKIR();
     struct Satir {
         const char* ne;
@@ -210,6 +212,7 @@ TEST(Hazirla, SaklananIsTekKayitlaAyniBaytlar) {
 }
 
 TEST(Hazirla, HicAcilmamisFotografOnerilenCizgiyle) {
+    ORNEKLER_GEREKIR();
     MODELLER_GEREKIR();
     const KuyrukOgesi oge{ORNEKLER / "obama.jpg"};
     const Hazir bas_aralikli = hazirla(oge, gercek_sablon("tr_biyometrik"), 300, algilayici());

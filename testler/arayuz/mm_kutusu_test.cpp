@@ -23,6 +23,7 @@
 #include "arayuz/sayfa_penceresi.h"
 #include "testler/arayuz/pencere_duzeni.h"
 #include "testler/arayuz/sepet_deneme.h"
+#include "testler/ornekler.h"
 
 namespace vesikon {
 namespace {
@@ -159,6 +160,7 @@ void yaz(QWidget& pencere, QDoubleSpinBox* kutu, const char* metin, Onay onay) {
 // button, which is pressed after Tab; the sheet window uses its paper at
 // once. A value of none is a refusal.
 TEST_F(MmKutusuTesti, OnaylananMetinKullanilirYaDaSorunuSoylenir) {
+    ORNEKLER_GEREKIR();
     struct Satir {
         const char* dil;
         const char* metin;
@@ -322,6 +324,7 @@ TEST_F(MmKutusuTesti, OnarilamayanMetinHemenIsaretlenirAdimSinira) {
 // longer holds the sheet back, there or back on the custom paper, where a
 // number typed anew is again marked only when confirmed.
 TEST_F(MmKutusuTesti, BaskaKagitRetIsaretiniKaldirir) {
+    ORNEKLER_GEREKIR();
     Sepet sepet{deneme::sepet_ogesi()};
     SayfaPenceresi p(sepet, 300);
     p.kagit_sec("ozel");

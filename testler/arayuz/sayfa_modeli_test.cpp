@@ -8,6 +8,7 @@
 
 #include "cekirdek/birim.h"
 #include "testler/arayuz/sepet_deneme.h"
+#include "testler/ornekler.h"
 
 namespace vesikon {
 namespace {
@@ -53,6 +54,7 @@ TEST(SayfaModeli, YerlesimYokKenHicbirSeyCizilmez) {
 // Every box holds, pixel for pixel, the photo at the drawing's resolution of
 // the tray position the layout names for it.
 TEST(SayfaModeli, SayfaHerKutuyaKendiFotografiniKoyar) {
+    ORNEKLER_GEREKIR();
     deneme::OgeTarifi buyuk;
     buyuk.olcu = deneme::boyut("buyuk", 50.0, 60.0);
     Sepet sepet{deneme::sepet_ogesi(), deneme::sepet_ogesi(buyuk)};

@@ -44,6 +44,7 @@
 #include "testler/arayuz/pdf_duzeni.h"
 #include "testler/arayuz/pencere_duzeni.h"
 #include "testler/arayuz/sepet_deneme.h"
+#include "testler/ornekler.h"
 
 namespace vesikon {
 namespace {
@@ -217,6 +218,7 @@ TEST_F(SayfaPenceresiTesti, KagitSecKodVeBoyutla) {
 // The add button appends through the main window's callback; rows, status and
 // preview follow, and the window works on the caller's own list.
 TEST_F(SayfaPenceresiTesti, AcikFotografiEkle) {
+    ORNEKLER_GEREKIR();
     Sepet sepet;
     int cagri = 0;
     SayfaPenceresi p(sepet, 300, [&] {
@@ -257,6 +259,7 @@ TEST_F(SayfaPenceresiTesti, AcikFotografiEkle) {
 }
 
 TEST_F(SayfaPenceresiTesti, EklemeOlmadanDugmeKapali) {
+    ORNEKLER_GEREKIR();
     Sepet sepet{deneme::sepet_ogesi()};
     SayfaPenceresi p(sepet, 300);
     Gorunum g(p);
@@ -267,6 +270,7 @@ TEST_F(SayfaPenceresiTesti, EklemeOlmadanDugmeKapali) {
 }
 
 TEST_F(SayfaPenceresiTesti, AdetAtaSatirAraligina) {
+    ORNEKLER_GEREKIR();
     Sepet sepet{deneme::sepet_ogesi(), deneme::duz_oge(120, 120, "Large")};
     SayfaPenceresi p(sepet, 300);
     Gorunum g(p);
@@ -292,6 +296,7 @@ TEST_F(SayfaPenceresiTesti, AdetAtaSatirAraligina) {
 // A paper change keeps each box's range until the rows are rebuilt; a count
 // the new paper cannot hold stays, and the sheet is then reported as too full.
 TEST_F(SayfaPenceresiTesti, KagitDegisinceAralikYenidenKurulanaDek) {
+    ORNEKLER_GEREKIR();
     Sepet sepet{deneme::sepet_ogesi()};
     SayfaPenceresi p(sepet, 300, [&] { sepet.push_back(deneme::duz_oge(35, 45)); });
     Gorunum g(p);
@@ -376,6 +381,7 @@ TEST_F(SayfaPenceresiTesti, AdetlerPencereyiAsar) {
 // Enter typed into a copies box must neither add nor remove an entry, nor
 // start a save: no push button of the window answers it.
 TEST_F(SayfaPenceresiTesti, AdetKutusundaEnterDugmeyeBasmaz) {
+    ORNEKLER_GEREKIR();
     Sepet sepet{deneme::sepet_ogesi(), deneme::sepet_ogesi()};
     int ekleme = 0;
     SayfaPenceresi p(sepet, 300, [&] { ++ekleme; });
@@ -631,6 +637,7 @@ TEST_F(SayfaPenceresiTesti, SaranDurumPencereyiBuyutur) {
 // The preview is drawn at the size it is shown, from the same layout as the
 // sheet: never the whole sheet at print resolution shrunk afterwards.
 TEST_F(SayfaPenceresiTesti, OnizlemeGosterildigiOlcudeCizilir) {
+    ORNEKLER_GEREKIR();
     const auto ornek = deneme::sepet_ogesi();
     Sepet sepet;
     for (int i = 0; i < 20; ++i) sepet.push_back(std::make_shared<SepetOgesi>(*ornek));
@@ -779,6 +786,7 @@ protected:
 };
 
 TEST_F(SayfaKaydetTesti, JpegSoruOlmadanVeCozunurlugunde) {
+    ORNEKLER_GEREKIR();
     deneme::OgeTarifi buyuk;
     buyuk.olcu = deneme::boyut("buyuk", 50.0, 60.0);
     buyuk.ad = "Test 50 × 60 mm";
@@ -821,6 +829,7 @@ TEST_F(SayfaKaydetTesti, JpegSoruOlmadanVeCozunurlugunde) {
 // One JPEG per entry, not per copy, at the chosen resolution; the page is
 // the laid-out sheet in points.
 TEST_F(SayfaKaydetTesti, PdfSayfaVeFotograflar) {
+    ORNEKLER_GEREKIR();
     deneme::OgeTarifi buyuk;
     buyuk.olcu = deneme::boyut("buyuk", 50.0, 60.0);
     Sepet sepet{deneme::sepet_ogesi(), deneme::sepet_ogesi(buyuk)};
@@ -867,6 +876,7 @@ TEST_F(SayfaKaydetTesti, PdfSayfaVeFotograflar) {
 // Who is listed at which resolution, numbered by tray position; conditions
 // once per template, from its last entry, after the people.
 TEST_F(SayfaKaydetTesti, UyariSorusununBolumleri) {
+    ORNEKLER_GEREKIR();
     deneme::OgeTarifi a, b, c;
     a.ad = "X photo";
     a.olcu = deneme::boyut("x", 35, 45);
@@ -906,6 +916,7 @@ TEST_F(SayfaKaydetTesti, UyariSorusununBolumleri) {
 }
 
 TEST_F(SayfaKaydetTesti, KosulluGirisYeniOgeyleYenidenSorulur) {
+    ORNEKLER_GEREKIR();
     deneme::OgeTarifi x;
     x.olcu = deneme::boyut("x", 35, 45);
     x.ad = "X";
@@ -942,6 +953,7 @@ TEST_F(SayfaKaydetTesti, KosulluGirisYeniOgeyleYenidenSorulur) {
 // A source photo is refused whatever its extension, before the extension
 // test, and stays byte for byte as it was.
 TEST_F(SayfaKaydetTesti, KaynakFotografinUzerineYazilmaz) {
+    ORNEKLER_GEREKIR();
     const fs::path kaynak = klasor / "portrait.png";
     fs::copy_file(deneme::OBAMA, kaynak);
     const std::string once = dosya_oku(kaynak);

@@ -8,6 +8,7 @@
 #include "cekirdek/birim.h"
 #include "sistem/sayfa_ciz.h"
 #include "testler/arayuz/sepet_deneme.h"
+#include "testler/ornekler.h"
 
 namespace vesikon {
 namespace {
@@ -16,6 +17,7 @@ namespace {
 // misses its box by a pixel, so an entry is only usable if its cut matches
 // mm_px at every offered resolution, odd sizes included.
 TEST(SepetOgesi, HerCozunurlukteFotografKutusunaUyar) {
+    ORNEKLER_GEREKIR();
     for (const auto& [en, boy] : std::vector<std::pair<double, double>>{
              {35.0, 45.0}, {50.0, 60.0}, {33.0, 48.0}, {50.8, 50.8}, {25.4, 30.5}}) {
         SCOPED_TRACE(testing::Message() << en << " x " << boy);

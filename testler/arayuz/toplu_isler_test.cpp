@@ -14,6 +14,7 @@
 
 #include "sistem/goruntu.h"
 #include "testler/arayuz/oturum_deneme.h"
+#include "testler/ornekler.h"
 #include "testler/sistem/tutulan_geri_verme.h"
 
 namespace vesikon {
@@ -119,6 +120,7 @@ std::map<std::string, std::string> icerik(const fs::path& klasor) {
 // A queue of real photos in its own folder; the second one is deleted from
 // disk after the queue was made, as a user might between opening and saving.
 TEST(HazirlamaIsi, HerFotografaSirasiylaBirSonuc) {
+    ORNEKLER_GEREKIR();
     MODELLER_GEREKIR();
     const fs::path k = deneme_klasoru("sira");
     for (const char* ad : {"obama.jpg", "biden.jpg"}) fs::copy_file(ORNEKLER / ad, k / ad);
@@ -155,6 +157,7 @@ TEST(HazirlamaIsi, HerFotografaSirasiylaBirSonuc) {
 
 // The stop is seen only before a photo: one begun is finished and counted.
 TEST(HazirlamaIsi, IptalSonrakiFotograftanOnceDurur) {
+    ORNEKLER_GEREKIR();
     MODELLER_GEREKIR();
     const std::vector<KuyrukOgesi> kuyruk(3, KuyrukOgesi{ORNEKLER / "obama.jpg"});
     for (int k : {0, 1, 3}) {
@@ -183,6 +186,7 @@ TEST(HazirlamaIsi, IptalSonrakiFotograftanOnceDurur) {
 // code quietly, anything else is "beklenmeyen" with one line of its kind,
 // never its message or the path.
 TEST(HazirlamaIsi, BirFotografinHatasiOndaKalir) {
+    ORNEKLER_GEREKIR();
     MODELLER_GEREKIR();
     const std::vector<KuyrukOgesi> kuyruk(3, KuyrukOgesi{ORNEKLER / "obama.jpg"});
     struct Satir {
@@ -264,6 +268,7 @@ protected:
 // the bytes the writer gets are the very buffers the preparer made, handed
 // over its signal and into the jobs without a copy.
 TEST(HazirlamaIsi, BaytlarYaziciyaKopyalanmadanGecer) {
+    ORNEKLER_GEREKIR();
     MODELLER_GEREKIR();
     const Olcu& olcu = gercek_sablon("tr_biyometrik");
     HazirlamaIsi isi({{ORNEKLER / "obama.jpg"}, {ORNEKLER / "yok.jpg"}, {ORNEKLER / "biden.jpg"}},
@@ -297,6 +302,7 @@ TEST(HazirlamaIsi, BaytlarYaziciyaKopyalanmadanGecer) {
 // numbered names with exactly the prepared bytes, and nothing that was there
 // changes.
 TEST(YazmaIsi, BosAdlaraYazarHicbirDosyayiDegistirmez) {
+    ORNEKLER_GEREKIR();
     MODELLER_GEREKIR();
     const fs::path a = deneme_klasoru("yaz_a"), b = deneme_klasoru("yaz_b");
     fs::copy_file(ORNEKLER / "obama.jpg", a / "obama.jpg");
@@ -364,6 +370,7 @@ TEST(YazmaIsi, YazilamayanDosyalarSayilirVeSiradakineGecilir) {
 // A disk that fills up in the middle of a file: that file is not left
 // behind half-written, and the files after it are still written.
 TEST(YazmaIsi, YarimKalanDosyaBirakilmaz) {
+    ORNEKLER_GEREKIR();
     const fs::path k = deneme_klasoru("yarim");
     const std::string kucuk = oku_bayt(ORNEKLER / "obama.jpg");
     const std::string buyuk(4 * kucuk.size(), 'x');

@@ -19,6 +19,7 @@
 #include "sistem/algilama.h"
 #include "sistem/goruntu.h"
 #include "testler/arayuz/oturum_deneme.h"
+#include "testler/ornekler.h"
 
 namespace vesikon {
 namespace {
@@ -300,6 +301,7 @@ TEST(Tuval, EtiketUsteSigmazsaCizgininAltina) {
 // A real photo as the user sees it, written beside the test program for a
 // look: the suggestion, then a confirmed line on a turned, shifted frame.
 TEST(Tuval, GercekFotografGorunumu) {
+    ORNEKLER_GEREKIR();
     if (!std::filesystem::is_regular_file(MODELLER / BULUCU)) GTEST_SKIP() << "modeller yok";
     deneme::dil_kur("en");
     const cv::Mat bgr = oku(std::filesystem::path(VESIKON_ORNEKLER) / "obama.jpg");

@@ -17,6 +17,7 @@
 #include "cekirdek/hatalar.h"
 #include "cekirdek/sayfa.h"
 #include "testler/cekirdek/hata_metni.h"
+#include "testler/ornekler.h"
 
 namespace vesikon {
 namespace {
@@ -124,6 +125,7 @@ TEST(Pdf, SayiBicimi) {
 }
 
 TEST(Pdf, JpegBoyutu) {
+    ORNEKLER_GEREKIR();
     const std::string sof =
         baytlar({0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x02, 0x13, 0x01, 0x9D});
     struct Satir {
@@ -186,6 +188,7 @@ TEST(Pdf, JpegBoyutu) {
 // Damaged bytes give one of the reader's errors and never a read outside the
 // data (run under a sanitiser to see the latter).
 TEST(Pdf, JpegBoyutuBozukBaytlarla) {
+    ORNEKLER_GEREKIR();
     const std::string gercek = dosya_oku(VESIKON_ORNEKLER "/obama.jpg").substr(0, 4096);
     std::mt19937 rastgele(7);
     for (int i = 0; i < 3000; ++i) {
@@ -402,6 +405,7 @@ std::vector<Resim> resimler(const std::string& liste) {
 // A real reader opens the sheets: one page of the laid-out size, the photos as
 // JPEGs at their pixel sizes in every box, the label as text, no complaints.
 TEST(Pdf, GercekOkuyucuAcar) {
+    ORNEKLER_GEREKIR();
     if (std::system("command -v pdfinfo >/dev/null 2>&1 && command -v pdfimages >/dev/null 2>&1 "
                     "&& command -v pdftotext >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "poppler-utils (pdfinfo, pdfimages, pdftotext) is not installed";

@@ -14,6 +14,7 @@
 #include "cekirdek/json_dosya.h"
 #include "cekirdek/kirpma.h"
 #include "cekirdek/olculer.h"
+#include "testler/ornekler.h"
 
 namespace vesikon {
 namespace {
@@ -67,6 +68,7 @@ BasYeri bas_yeri(const Olcu& o, const YuzNoktalari& yuz) {
 }
 
 TEST(SablonGeometrisi, OtomatikYerlesimdeBasFotografaSigar) {
+    ORNEKLER_GEREKIR();
     const std::vector<Olcu> olculer = yukle(std::filesystem::path(VESIKON_KAYNAK_KOKU) / DOSYA);
     const std::vector<OrnekYuz> yuzler = ornek_yuzler();
     ASSERT_FALSE(yuzler.empty());

@@ -20,6 +20,7 @@
 #include "kabuk/surum.h"
 #include "kabuk/yollar.h"
 #include "testler/arayuz/ana_pencere_duzeni.h"
+#include "testler/ornekler.h"
 #include "testler/uygulama/calistirma.h"
 
 namespace vesikon {
@@ -77,6 +78,7 @@ QString cumle(const AnaPencere& p, std::string_view kod) {
 }
 
 TEST_F(DilYolu, TurkceSonrakiAcilistaGecerli) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     const fs::path foto = ornek("obama.jpg");
     {

@@ -9,6 +9,7 @@
 #include "cekirdek/olculer.h"
 #include "cekirdek/sayfa.h"
 #include "testler/arayuz/ana_pencere_duzeni.h"
+#include "testler/ornekler.h"
 #include "testler/uygulama/calistirma.h"
 
 namespace vesikon {
@@ -17,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(OzDenetimYolu, RaporDosyalarlaUyusur) {
+    ORNEKLER_GEREKIR();
     if (!test::modeller_var()) GTEST_SKIP() << "modeller yok";
     const fs::path calisma = deneme::calisma_klasoru("oz_denetim");
     const fs::path klasor = calisma / "denetim";

@@ -22,6 +22,7 @@
 #include "kabuk/ceviri.h"
 #include "testler/arayuz/ana_pencere_duzeni.h"
 #include "testler/arayuz/pdf_duzeni.h"
+#include "testler/ornekler.h"
 
 namespace vesikon {
 namespace {
@@ -63,6 +64,7 @@ QPointF orta(const std::pair<QPointF, QPointF>& uclar) {
 }
 
 TEST_F(TekFotografYolu, AcCerceveleKaydetSayfayaDiz) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
     p->show();

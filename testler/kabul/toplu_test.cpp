@@ -19,6 +19,7 @@
 #include "sistem/goruntu.h"
 #include "sistem/jpeg.h"
 #include "testler/arayuz/ana_pencere_duzeni.h"
+#include "testler/ornekler.h"
 #include "testler/sistem/goruntu_deneme.h"
 
 namespace vesikon {
@@ -43,6 +44,7 @@ void acik_bekle(AnaPencere& p, const fs::path& yol) {
 }
 
 TEST_F(TopluYol, KarisikFotograflarKlasoreYazilir) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
     p->show();

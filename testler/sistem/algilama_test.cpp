@@ -12,6 +12,7 @@
 #include "cekirdek/json_dosya.h"
 #include "goruntu_deneme.h"
 #include "sistem/goruntu.h"
+#include "testler/ornekler.h"
 
 namespace vesikon {
 namespace {
@@ -318,6 +319,7 @@ void referansla_karsilastir(const Yuz& yuz, const Json& beklenen, const std::str
 }
 
 TEST(YuzAlgilayici, GercekFotograflardaReferansNoktalari) {
+    ORNEKLER_GEREKIR();
     MODELLER_GEREKIR();
     const Json referans = json_dosyasi_oku(deneme::ornek("referans.json"));
     ASSERT_FALSE(referans["fotograflar"].empty());
@@ -338,6 +340,7 @@ TEST(YuzAlgilayici, GercekFotograflardaReferansNoktalari) {
 // too small to be found; the landmark region of a face is cut from it as
 // from the photo itself.
 TEST(YuzAlgilayici, SiniriAsanPanoramaHatasizIslenir) {
+    ORNEKLER_GEREKIR();
     MODELLER_GEREKIR();
     const cv::Mat foto = oku(deneme::ornek("obama.jpg"));
     const cv::Point yer(20000, 30);
@@ -362,6 +365,7 @@ std::string be16(unsigned v) { return {char(v >> 8), char(v & 0xFF)}; }
 std::string be32(unsigned v) { return be16(v >> 16) + be16(v & 0xFFFF); }
 
 TEST(YuzAlgilayici, ExifIleDondurulmusKopyadaAyniNoktalar) {
+    ORNEKLER_GEREKIR();
     MODELLER_GEREKIR();
     const cv::Mat dik = oku(deneme::ornek("obama.jpg"));
     const auto beklenen = algilayici().algila(dik);

@@ -19,6 +19,7 @@
 #include "sistem/bellek.h"
 #include "sistem/goruntu.h"
 #include "testler/cekirdek/sinirli_surec.h"
+#include "testler/ornekler.h"
 
 namespace vesikon {
 namespace {
@@ -150,6 +151,7 @@ TEST(Oku, DevBoyutIddiaEdenKucukDosyaHizlaReddedilir) {
 // What each file can hold and each stated machine can take: more pixels than
 // the file can code is damage, more memory than the machine has now is not.
 TEST(Oku, BoyutDosyaVeBellekleTartilir) {
+    ORNEKLER_GEREKIR();
     const cv::Mat foto = oku(deneme::ornek("two_people.jpg"));  // 1126 x 661
     const std::string duz = kodla(foto);
     const std::string ilerlemeli = kodla(foto, {cv::IMWRITE_JPEG_PROGRESSIVE, 1});
@@ -196,6 +198,7 @@ TEST(Oku, BoyutDosyaVeBellekleTartilir) {
 // A photo the machine cannot take now says so in the log, with the bytes it
 // needs and those there are; no file name.
 TEST(Oku, BellekYetmeyenFotografGunlugeYazilir) {
+    ORNEKLER_GEREKIR();
     if (!std::getenv("LOCALAPPDATA")) setenv("LOCALAPPDATA", deneme::klasor().c_str(), 1);
     gunluk::kur();
     const std::string duz = kodla(oku(deneme::ornek("two_people.jpg")));

@@ -15,6 +15,7 @@
 #include "goruntu_deneme.h"
 #include "sistem/jpeg.h"
 #include "testler/cekirdek/sinirli_surec.h"
+#include "testler/ornekler.h"
 
 namespace vesikon {
 namespace {
@@ -86,6 +87,7 @@ TEST(DosyaUzantisi, SonNoktadanItibarenKucukHarfle) {
 }
 
 TEST(Oku, AdVeIcerikTablosu) {
+    ORNEKLER_GEREKIR();
     const fs::path k = deneme::klasor();
     const std::string jpeg = deneme::oku(deneme::ornek("obama.jpg"));
     const std::string png = deneme::oku(deneme::ornek("obama_rgba.png"));
@@ -166,6 +168,7 @@ TEST(Oku, HataMesajiYalnizcaKoddur) {
 }
 
 TEST(Oku, KesikJpegHerNoktadaReddedilir) {
+    ORNEKLER_GEREKIR();
     const fs::path k = deneme::klasor();
     const std::string jpeg = deneme::oku(deneme::ornek("obama.jpg"));
     const std::string ilerlemeli =
@@ -191,6 +194,7 @@ TEST(Oku, KesikJpegHerNoktadaReddedilir) {
 }
 
 TEST(Oku, SonundaEkVeriOlanTamJpegOkunur) {
+    ORNEKLER_GEREKIR();
     // Motion photos carry a video after the image; cameras append maker data.
     const fs::path k = deneme::klasor();
     const std::string jpeg = deneme::oku(deneme::ornek("obama.jpg"));
@@ -207,6 +211,7 @@ TEST(Oku, SonundaEkVeriOlanTamJpegOkunur) {
 }
 
 TEST(Oku, ExifYonuUygulanir) {
+    ORNEKLER_GEREKIR();
     const fs::path k = deneme::klasor();
     const std::string jpeg = deneme::oku(deneme::ornek("two_people.jpg"));
     const cv::Mat duz = oku(deneme::ornek("two_people.jpg"));
@@ -226,6 +231,7 @@ TEST(Oku, ExifYonuUygulanir) {
 }
 
 TEST(Oku, JpegPikselleriOpenCvninkilerleAyni) {
+    ORNEKLER_GEREKIR();
     // Common JPEGs are decoded straight into BGR; the pixels must be exactly
     // those of OpenCV's reader, whatever path a file takes.
     const fs::path k = deneme::klasor();
@@ -264,6 +270,7 @@ TEST(Oku, JpegPikselleriOpenCvninkilerleAyni) {
 }
 
 TEST(Oku, HerPikselBicimiSekizBitUcKanalaDoner) {
+    ORNEKLER_GEREKIR();
     const fs::path k = deneme::klasor();
     const cv::Mat foto = oku(deneme::ornek("obama.jpg"));
     cv::Mat gri;

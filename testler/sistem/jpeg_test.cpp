@@ -18,6 +18,7 @@
 #include "goruntu_deneme.h"
 #include "sistem/goruntu.h"
 #include "sistem/sayfa_ciz.h"
+#include "testler/ornekler.h"
 
 namespace vesikon {
 namespace {
@@ -163,6 +164,7 @@ TEST(AyniDosya, YolBicimleriVeBaglar) {
 }
 
 TEST(JpgYaz, AcilanFotografHicbirYoldanYazilmaz) {
+    ORNEKLER_GEREKIR();
     const fs::path k = deneme::klasor();
     const std::string ozgun_bayt = deneme::oku(deneme::ornek("obama.jpg"));
     deneme::yaz(k / "foto.jpg", ozgun_bayt);

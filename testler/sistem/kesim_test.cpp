@@ -7,6 +7,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "sistem/goruntu.h"
+#include "testler/ornekler.h"
 
 namespace vesikon {
 namespace {
@@ -137,6 +138,7 @@ TEST(Fotograf, SablonunBaskiOlcusundedir) {
 }
 
 TEST(DenetimOnizlemesi, EkranKopyasindanAyniYeriKeser) {
+    ORNEKLER_GEREKIR();
     const cv::Mat foto = oku(VESIKON_ORNEKLER "/obama.jpg");
     const auto [kucuk, olcek] = kucult(foto, 400);
     ASSERT_LT(olcek, 1.0);

@@ -10,6 +10,7 @@
 #include "sistem/jpeg.h"
 #include "sistem/kesim.h"
 #include "sistem/sayfa_ciz.h"
+#include "testler/ornekler.h"
 
 namespace vesikon {
 namespace {
@@ -21,6 +22,7 @@ fs::path turkce(const fs::path& klasor, std::u8string_view ad) { return klasor /
 using deneme::hata_kodu;
 
 TEST(TurkceYol, FotografOkunurCiktilarYazilirAcilanKorunur) {
+    ORNEKLER_GEREKIR();
     const fs::path kok = turkce(deneme::klasor(), u8"Kullanıcılar/Şükrü Çağ");
     const fs::path fotolar = turkce(kok, u8"Fotoğraflarım");
     fs::create_directories(fotolar);
@@ -57,6 +59,7 @@ TEST(TurkceYol, FotografOkunurCiktilarYazilirAcilanKorunur) {
 }
 
 TEST(TurkceYol, ModellerTurkceKlasordenYuklenir) {
+    ORNEKLER_GEREKIR();
     if (!fs::is_directory(VESIKON_MODELLER)) GTEST_SKIP() << "model klasoru yok";
     const fs::path klasor = turkce(deneme::klasor(), u8"Program Dosyaları/Ğ İş/modeller");
     fs::create_directories(klasor);

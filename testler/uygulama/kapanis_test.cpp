@@ -12,6 +12,7 @@
 
 #include "sistem/algilama.h"
 #include "sistem/goruntu.h"
+#include "testler/ornekler.h"
 #include "testler/uygulama/calistirma.h"
 
 namespace vesikon {
@@ -101,6 +102,7 @@ class Kapanis : public testing::TestWithParam<KapanisDurumu> {};
 // once the first is there) always finds the second file in progress and its
 // 5 s wait runs out on it. A file given up keeps its temporary name.
 TEST_P(Kapanis, DosyaKesilmezVeKapanisAdimlariIsler) {
+    ORNEKLER_GEREKIR();
     const KapanisDurumu& d = GetParam();
     if (d.toplu && !fs::is_regular_file(MODELLER / BULUCU)) GTEST_SKIP() << "modeller yok";
     const Klasorler k = klasorleri_kur(std::string("kapanis_") + d.ad);
@@ -175,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(, Kapanis, testing::ValuesIn(KAPANISLAR),
 // window, so it says on the console why it does not start; had the first
 // ended meanwhile, it would start.
 TEST(KapanirkenIkinciAcilis, SessizBitmez) {
+    ORNEKLER_GEREKIR();
     if (!fs::is_regular_file(MODELLER / BULUCU)) GTEST_SKIP() << "modeller yok";
     const Klasorler k = klasorleri_kur("kapanirken_ikinci");
     deneme::Surec ilk;

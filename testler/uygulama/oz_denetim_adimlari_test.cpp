@@ -11,6 +11,7 @@
 
 #include "sistem/algilama.h"
 #include "sistem/jpeg.h"
+#include "testler/ornekler.h"
 #include "testler/uygulama/calistirma.h"
 #include "uygulama/oz_denetim.h"
 
@@ -75,6 +76,7 @@ TEST(OzDenetimAdimlari, JfifYogunluguYalnizInctekiNoktaIcin) {
 // The model step with the real detector: the grey picture always finds no
 // face; "yuz.jpg" passes only with exactly one face in it.
 TEST(OzDenetimAdimlari, ModelAdimiYuzFotografinaGore) {
+    ORNEKLER_GEREKIR();
     YuzAlgilayici algilayici;
     const fs::path ornekler = VESIKON_ORNEKLER;
     const fs::path yuzsuz = deneme::calisma_klasoru("model") / "yuzsuz.jpg";

@@ -12,6 +12,7 @@
 #include "cekirdek/olculer.h"
 #include "cekirdek/sayfa.h"
 #include "kabuk/derleme.h"
+#include "testler/ornekler.h"
 #include "testler/uygulama/calistirma.h"
 
 namespace vesikon {
@@ -37,6 +38,7 @@ Olcu icao_genel() {
 }
 
 TEST(OzDenetim, KurulanProgramdaGecerVeRaporuTamYazar) {
+    ORNEKLER_GEREKIR();
     const fs::path calisma = deneme::calisma_klasoru("gecer");
     // Parents that do not exist yet are made.
     const fs::path klasor = calisma / "a" / "b";
