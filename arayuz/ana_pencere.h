@@ -61,7 +61,7 @@ inline constexpr int _ONIZLEME_KUTUSU = 96;
 inline constexpr int _PANEL_EN_AZ = 360;
 // How long closing waits for each running worker, in milliseconds.
 inline constexpr int _KAPANIS_BEKLEME_MS = 5000;
-// How often the wait for the writer's last file looks for a signal.
+// How often the close's waits look for a signal.
 inline constexpr int _SON_BEKLEME_ADIMI_MS = 50;
 
 // A group box's vertical layout: margins 12, spacing 8.
@@ -87,6 +87,12 @@ public:
 
     // Closes the window as its close button does, with another exit reason.
     void kapat(std::string_view sebep);
+    // What the close's waits for its workers ask every _SON_BEKLEME_ADIMI_MS:
+    // whether a signal asked the program to end, so that none of them is
+    // waited for any longer.
+    void sinyal_sorusu_ata(std::function<bool()> sinyal_geldi) {
+        _sinyal_geldi = std::move(sinyal_geldi);
+    }
     // After the close: waits for the file the batch writer was on when the
     // close's wait ran out, and for its count line, as long as the close
     // waits for a worker and only until `sinyal_geldi` (asked every
@@ -165,6 +171,7 @@ public:
     bool _kapandi = false;
     // The exit line's reason for the next close.
     std::string _cikis_sebebi = "pencere_menusu";
+    std::function<bool()> _sinyal_geldi;
     // The writer left writing its last file by the close.
     QPointer<YazmaIsi> _kalan_yazan;
 

@@ -139,9 +139,18 @@ void AnaPencere::closeEvent(QCloseEvent* olay) {
         // so a stalled folder cannot hold the window open. A writer still
         // busy then stops after the file it is on, and the end of the run
         // waits for that file (yazilan_dosyayi_bekle), so none is cut.
-        const auto birak = [this](QThread* is) {
+        // A signal that comes meanwhile ends the waits: the run is to end now.
+        const auto bekle = [this](QThread* is) {
+            const QDeadlineTimer son(_KAPANIS_BEKLEME_MS);
+            while (!is->wait(
+                QDeadlineTimer(std::min<qint64>(_SON_BEKLEME_ADIMI_MS, son.remainingTime())))) {
+                if (son.hasExpired() || (_sinyal_geldi && _sinyal_geldi())) return false;
+            }
+            return true;
+        };
+        const auto birak = [this, &bekle](QThread* is) {
             if (!is) return;
-            const bool bitti = is->wait(_KAPANIS_BEKLEME_MS);
+            const bool bitti = bekle(is);
             disconnect(is, nullptr, this, nullptr);
             if (!bitti) {
                 if (auto* yazan = qobject_cast<YazmaIsi*>(is)) {

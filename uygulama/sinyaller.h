@@ -2,8 +2,8 @@
 // SIGINT, SIGHUP from a closed terminal) close the main window as its close
 // button does, with "sinyal" as the exit reason, so the close's bounded waits
 // see the files in progress through. A signal that comes once the close has
-// begun does not cut the close's own waits short, but the run then ends
-// without waiting any longer for the batch writer's last file.
+// begun ends its waits and the run at once: the batch writer's file then in
+// progress keeps its temporary name.
 #pragma once
 
 #include <memory>

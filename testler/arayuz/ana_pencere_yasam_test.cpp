@@ -362,6 +362,36 @@ TEST_F(AnaPencereTesti, KapanisYaziciyaBeklemeSuresiKadarYazdirir) {
     }
 }
 
+// A signal during the close's wait for the writer ends that wait: the close
+// asks for one while it waits and, told of one, leaves the writer on the
+// file it is on, to be given up at the end of the run.
+TEST_F(AnaPencereTesti, KapanistaGelenSinyalBeklemeyiBitirir) {
+    auto p = pencere_yap();
+    p->show();
+    const fs::path cikti = klasor / "sinyal";
+    fs::create_directories(cikti);
+    std::vector<YazmaIsi::Is> isler;
+    for (int i = 0; i < 3; ++i) isler.emplace_back("x", "foto" + std::to_string(i));
+    std::promise<void> birak;
+    auto* yazan =
+        new KapiliYazici(std::move(isler), cikti, p.get(), {{1, birak.get_future().share()}});
+    std::atomic<int> sorulan{0};
+    p->sinyal_sorusu_ata([&] {
+        ++sorulan;
+        return true;
+    });
+    p->_toplu_is = yazan;
+    yazan->start();
+    ASSERT_TRUE(bekle([&] { return yazan->baslayan.load() >= 2; }));
+    p->close();
+    EXPECT_GT(sorulan.load(), 0);
+    EXPECT_FALSE(yazan->isFinished());
+    EXPECT_FALSE(p->_toplu_is);
+    EXPECT_EQ(p->_kalan_yazan, yazan);
+    birak.set_value();
+    EXPECT_TRUE(p->yazilan_dosyayi_bekle());
+}
+
 // Once armed, the next thread asked of the system cannot be made, as when
 // the address space is spent: its stack would be larger than any address
 // space. Qt's warning of the failure disarms it, so that Qt's own threads
