@@ -3,10 +3,15 @@
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QObject>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 
+#include "arayuz/orlavik_tema/belirtecler.h"
 #include "kabuk/gunluk.h"
 
 namespace vesikon {
@@ -42,7 +47,53 @@ private:
     }
 };
 
+// Scrolls each scroll area around `w`, innermost first, until it shows `w`
+// whole, with room above and below as when the checklist goes to a warning.
+// An area that shows it already stays.
+void gorunur_kil(QWidget* w) {
+    for (QWidget* u = w->parentWidget(); u; u = u->parentWidget()) {
+        auto* alan = qobject_cast<QScrollArea*>(u);
+        if (!alan || !alan->widget() || !alan->widget()->isAncestorOf(w)) continue;
+        const QRect yer(w->mapTo(alan->widget(), QPoint(0, 0)), w->size());
+        if (QRect(-alan->widget()->pos(), alan->viewport()->size()).contains(yer)) continue;
+        alan->ensureVisible(yer.center().x(), yer.center().y(), yer.width() / 2,
+                            yer.height() / 2 + orlavik_tema::BOSLUK_8);
+    }
+}
+
+class OdakSuzgeci : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* nesne, QEvent* olay) override {
+        if (olay->type() != QEvent::FocusIn || !nesne->isWidgetType()) return false;
+        // A click's control lies under the pointer already; scrolling would
+        // move it away before the button is let go. A popup hands the focus
+        // back to the control that opened it.
+        const Qt::FocusReason neden = static_cast<QFocusEvent*>(olay)->reason();
+        if (neden == Qt::MouseFocusReason || neden == Qt::PopupFocusReason) return false;
+        QPointer<QWidget> w = static_cast<QWidget*>(nesne);
+        gunluk::korumali([w] { gorunur_kil(w); })();
+        // A control shown or moved together with the focus change has its
+        // place only once the posted layout requests have run.
+        QTimer::singleShot(0, w, gunluk::korumali([w] {
+                               if (w && w->hasFocus()) gorunur_kil(w);
+                           }));
+        return false;
+    }
+};
+
 }  // namespace
+
+void odagi_gorunur_tut() {
+    static const bool kuruldu = [] {
+        QCoreApplication::instance()->installEventFilter(
+            new OdakSuzgeci(QCoreApplication::instance()));
+        return true;
+    }();
+    (void)kuruldu;
+}
 
 void tekerlegi_odaga_bagla(QWidget* kutu) {
     // One filter for every box; it lives as long as the application.

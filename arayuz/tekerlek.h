@@ -1,6 +1,8 @@
-// Spin and combo boxes inside a scrolling area take the wheel only while they
-// have the keyboard focus; otherwise a turn of the wheel scrolls the area, so
-// scrolling past a box under the pointer never changes its value.
+// How controls inside scrolling areas meet the wheel and the keyboard focus.
+// Spin and combo boxes take the wheel only while they have the keyboard
+// focus; otherwise a turn of the wheel scrolls the area, so scrolling past a
+// box under the pointer never changes its value. A control that takes the
+// focus is scrolled into view, so the keyboard never acts where nobody sees.
 #pragma once
 
 class QWidget;
@@ -11,5 +13,12 @@ namespace vesikon {
 // it the focus, and while it has none, its wheel turns scroll the nearest
 // scroll area around it instead.
 void tekerlegi_odaga_bagla(QWidget* kutu);
+
+// From now on, in every window: a control that takes the keyboard focus by
+// any route but the mouse (Tab, Shift+Tab, a shortcut, the program, its
+// window coming back) is scrolled into view in each scroll area around it.
+// A click leaves the areas where they are, under the pointer. Once per
+// application; further calls do nothing.
+void odagi_gorunur_tut();
 
 }  // namespace vesikon

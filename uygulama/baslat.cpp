@@ -17,6 +17,7 @@
 #include "arayuz/ana_pencere.h"
 #include "arayuz/ayarlar_penceresi.h"
 #include "arayuz/orlavik_tema/stil.h"
+#include "arayuz/tekerlek.h"
 #include "kabuk/ayarlar.h"
 #include "kabuk/ceviri.h"
 #include "kabuk/gunluk.h"
@@ -140,6 +141,7 @@ int calis(int argc, char** argv, const gunluk::Kaydedici& log) {
     ceviri::qt_ceviri_yukle(&uygulama, dil_kodu);
     orlavik_tema::uygula(uygulama);
     tema_uygula(ayarlar::al("tema"));
+    odagi_gorunur_tut();
 
     AnaPencere pencere;
     pencere.show();

@@ -180,6 +180,42 @@ TEST_F(AnaPencereTesti, SekmeYalnizDenetimlerdeOkumaSirasiylaDurur) {
     }
 }
 
+// At the starting size the panel scrolls; whichever way the focus goes round
+// (Tab, Shift+Tab, past the ends), or when the program hands it to a control,
+// the control that has it is in view.
+TEST_F(AnaPencereTesti, OdaklananDenetimHerZamanGorunur) {
+    ANA_MODELLER_GEREKIR();
+    auto p = pencere_yap();
+    p->show();
+    p->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p.get()));
+    ac_bekle(*p, ornek("obama.jpg"));
+    duzen_otursun(p->_kaydirma);
+    ASSERT_EQ(p->size(), QSize(1100, 720));
+    ASSERT_GT(p->_kaydirma->verticalScrollBar()->maximum(), 0)
+        << "the panel must be able to scroll for this test";
+
+    for (const bool ileri : {true, false}) {
+        SCOPED_TRACE(ileri ? "Tab" : "Shift+Tab");
+        p->_tuval->setFocus(Qt::MouseFocusReason);
+        // Twice round, so that the walk crosses from one end of the panel
+        // to the other.
+        for (int i = 0; i < 30; ++i) {
+            QWidget* odak = test::sekme_bas(ileri);
+            ASSERT_TRUE(odak);
+            EXPECT_EQ(test::gizleyen_alan(odak), "") << "stop " << i << ": " << ad(odak);
+        }
+    }
+
+    // Handed over by the program, to the panel's last and first controls.
+    for (QWidget* hedef :
+         {static_cast<QWidget*>(p->_ayar_dugmeleri.back()), static_cast<QWidget*>(p->_sablon)}) {
+        hedef->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(test::gizleyen_alan(hedef), "") << ad(hedef);
+    }
+}
+
 // Turning the wheel over the template list scrolls the panel; only with the
 // keyboard focus does the list take the wheel.
 TEST_F(AnaPencereTesti, TekerlekPaneldeKutuyuDegilPaneliKaydirir) {

@@ -10,12 +10,15 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScrollArea>
+#include <QTest>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "arayuz/tekerlek.h"
 #include "cekirdek/kok.h"
 #include "kabuk/ayarlar.h"
 #include "kabuk/ceviri.h"
@@ -102,8 +105,34 @@ KutuYakalayici::KutuYakalayici() {
 
 KutuYakalayici::~KutuYakalayici() { delete _zamanlayici; }
 
+QWidget* sekme_bas(bool ileri) {
+    QWidget* odak = QApplication::focusWidget();
+    if (!odak) return nullptr;
+    if (ileri)
+        QTest::keyClick(odak, Qt::Key_Tab);
+    else
+        QTest::keyClick(odak, Qt::Key_Backtab, Qt::ShiftModifier);
+    QApplication::processEvents();
+    return QApplication::focusWidget();
+}
+
+std::string gizleyen_alan(const QWidget* w) {
+    std::string sonuc;
+    for (const QWidget* u = w->parentWidget(); u; u = u->parentWidget()) {
+        const auto* alan = qobject_cast<const QScrollArea*>(u);
+        if (!alan || !alan->widget() || !alan->widget()->isAncestorOf(w)) continue;
+        const QRect yer(w->mapTo(alan->viewport(), QPoint(0, 0)), w->size());
+        if (!alan->viewport()->rect().contains(yer))
+            sonuc += std::string(" ") + alan->metaObject()->className() + " " +
+                     alan->accessibleName().toStdString() + " hides it at y " +
+                     std::to_string(yer.y()) + " of " + std::to_string(alan->viewport()->height());
+    }
+    return sonuc;
+}
+
 void PencereTesti::SetUp() {
     TemaTesti::SetUp();
+    odagi_gorunur_tut();
     ceviri::yukle("en");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ayarlar::ata("dil", "sistem");

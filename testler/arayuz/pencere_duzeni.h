@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <functional>
+#include <string>
 
 #include "testler/arayuz/orlavik_tema/tema_duzeni.h"
 
@@ -59,6 +60,14 @@ public:
 private:
     QObject* _zamanlayici;
 };
+
+// Presses Tab, or Shift+Tab, where the keyboard focus is and lets the
+// posted events run; gives the widget that has the focus then.
+QWidget* sekme_bas(bool ileri);
+
+// The scroll areas around `w` that do not show it whole, by class and
+// accessible name; empty when every one shows it.
+std::string gizleyen_alan(const QWidget* w);
 
 class PencereTesti : public orlavik_tema::test::TemaTesti {
 protected:

@@ -462,6 +462,50 @@ TEST_F(SayfaPenceresiTesti, TekerlekTepsiyiKaydirirAdetleriDegistirmez) {
     EXPECT_EQ(cubuk->value(), 0);
 }
 
+// In a tray that scrolls, the control that Tab or Shift+Tab reaches, past
+// either end of the rows too, is in view; so is one the program focuses.
+TEST_F(SayfaPenceresiTesti, OdaklananTepsiDenetimiGorunur) {
+    Sepet sepet;
+    for (int i = 0; i < 30; ++i) sepet.push_back(deneme::duz_oge(20, 25, "Test 20 × 25 mm"));
+    SayfaPenceresi p(sepet, 300);
+    p.show();
+    p.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    otursun();
+    Gorunum g(p);
+    ASSERT_GT(g.tepsi->findChild<QScrollArea*>()->verticalScrollBar()->maximum(), 0)
+        << "the tray must scroll for this test";
+
+    for (const bool ileri : {true, false}) {
+        SCOPED_TRACE(ileri ? "Tab" : "Shift+Tab");
+        g.kagit->setFocus(Qt::MouseFocusReason);
+        // Twice round: 60 row controls and the window's own.
+        for (int i = 0; i < 150; ++i) {
+            QWidget* odak = test::sekme_bas(ileri);
+            ASSERT_TRUE(odak);
+            EXPECT_EQ(test::gizleyen_alan(odak), "")
+                << "stop " << i << ": " << odak->metaObject()->className() << " "
+                << odak->accessibleName().toStdString();
+        }
+    }
+
+    for (QWidget* hedef : {static_cast<QWidget*>(g.kaldirlar().back()),
+                           static_cast<QWidget*>(g.adetler().front())}) {
+        hedef->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(test::gizleyen_alan(hedef), "") << hedef->accessibleName().toStdString();
+    }
+
+    // A row focused as soon as it is built, before the layout has placed it.
+    sepet.push_back(deneme::duz_oge(20, 25, "New"));
+    p.adet_ata(0, 1);
+    QPushButton* yeni = Gorunum(p).kaldirlar().back();
+    yeni->setFocus(Qt::OtherFocusReason);
+    otursun();
+    ASSERT_TRUE(yeni->hasFocus());
+    EXPECT_EQ(test::gizleyen_alan(yeni), "");
+}
+
 // Removed entries give back the height the window took for them, down to
 // its height with an empty tray, also after the tray had reached the
 // screen's bottom.
