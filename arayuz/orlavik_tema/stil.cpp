@@ -11,6 +11,7 @@
 #include <QSysInfo>
 #include <algorithm>
 
+#include "arayuz/orlavik_tema/klavye_izi.h"
 #include "kabuk/gunluk.h"
 
 namespace vesikon::orlavik_tema {
@@ -183,6 +184,7 @@ void uygula(QApplication& app) {
         QApplication::setStyle(QStringLiteral("windows11"));
     }
     _yeniden_uygula(app);
+    klavye_izini_kur(app);
     // The scheme handed over is not used: the palette follows what the
     // scheme reads when the palette is built.
     QObject::connect(SemaIpuclari::ornek(), &SemaIpuclari::renk_semasi_degisti, &app,

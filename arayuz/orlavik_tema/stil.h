@@ -31,7 +31,8 @@ signals:
 };
 
 // Style ("windows11" or Fusion under OrlavikStili), the palette for the
-// scheme in force, and following the scheme from then on. A second call sets
+// scheme in force, and following the scheme from then on; a window that a key
+// opens shows its keyboard focus at once (klavye_izi.h). A second call sets
 // everything again and adds one more following connection.
 void uygula(QApplication& app);
 

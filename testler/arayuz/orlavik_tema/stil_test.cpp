@@ -10,9 +10,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMap>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "arayuz/orlavik_tema/bilesenler.h"
@@ -550,6 +553,75 @@ TEST_F(TemaTesti, KlavyeOdagiDenetiminCevresinde3e1HalkaOlarakGorunur) {
             const int degisen = belirgin_degisen(once, sonra, yer);
             EXPECT_GE(degisen, cevre);
         }
+    }
+}
+
+// A window that a key opens shows its focus at once: the control that has it
+// looks different from the same control without it, by 3:1 all round. A
+// window that a click opens waits for the keyboard, as Qt has it.
+TEST_F(TemaTesti, KlavyeyleAcilanPencereOdaginiHemenGosterir) {
+    const std::pair<const char*, std::function<QDialog*(QWidget*)>> pencereler[] = {
+        {"dialog",
+         [](QWidget* ust) {
+             auto* d = new QDialog(ust);
+             auto* duzen = new QHBoxLayout(d);
+             auto* ilk = new QPushButton(QStringLiteral("Language"));
+             duzen->addWidget(ilk);
+             duzen->addWidget(new QPushButton(QStringLiteral("Close")));
+             ilk->setFocus();
+             return d;
+         }},
+        {"message box",
+         [](QWidget* ust) {
+             auto* k = new QMessageBox(QMessageBox::Question, QStringLiteral("Vesikon"),
+                                       QStringLiteral("Save anyway?"),
+                                       QMessageBox::Save | QMessageBox::Cancel, ust);
+             k->setDefaultButton(QMessageBox::Cancel);
+             return k;
+         }},
+    };
+    for (RenkSemasi sema : GORUNUMLER) {
+        SemaIpuclari::ornek()->renk_semasi_ayarla(sema);
+        for (const auto& [ad, yap] : pencereler)
+            for (const bool klavyeyle : {true, false}) {
+                SCOPED_TRACE(std::string(ad) + (klavyeyle ? ", by key" : ", by click") +
+                             (sema == RenkSemasi::Dark ? ", dark" : ", light"));
+                QWidget ana;
+                auto* duzen = new QHBoxLayout(&ana);
+                auto* ac = new QPushButton(QStringLiteral("Settings"));
+                duzen->addWidget(ac);
+                std::unique_ptr<QDialog> acilan;
+                QObject::connect(ac, &QPushButton::clicked, [&, yap = yap] {
+                    acilan.reset(yap(&ana));
+                    acilan->show();
+                });
+                ana.show();
+                QApplication::setActiveWindow(&ana);
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&ana));
+                if (klavyeyle) {
+                    ac->setFocus(Qt::OtherFocusReason);
+                    QTest::keyClick(ac, Qt::Key_Space);
+                } else {
+                    QTest::mouseClick(ac, Qt::LeftButton);
+                }
+                ASSERT_TRUE(acilan);
+                QApplication::setActiveWindow(acilan.get());
+                ASSERT_TRUE(QTest::qWaitForWindowActive(acilan.get()));
+                QWidget* odak = acilan->focusWidget();
+                ASSERT_TRUE(odak);
+                ASSERT_TRUE(odak->hasFocus());
+                const QImage odakli = acilan->grab().toImage();
+                odak->clearFocus();
+                const QImage odaksiz = acilan->grab().toImage();
+
+                const QRect yer(odak->mapTo(acilan.get(), QPoint(0, 0)), odak->size());
+                const int cevre = 2 * yer.width() + 2 * yer.height();
+                const int degisen = belirgin_degisen(odaksiz, odakli, yer);
+                if (klavyeyle)
+                    EXPECT_GE(degisen, cevre);
+                else
+                    EXPECT_EQ(degisen, 0);
+            }
     }
 }
 
