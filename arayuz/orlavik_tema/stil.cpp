@@ -1,5 +1,6 @@
 #include "arayuz/orlavik_tema/stil.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QColor>
 #include <QGroupBox>
@@ -56,12 +57,14 @@ bool odakli(const QStyleOption& secenek, bool alan) {
            (alan || (durum & QStyle::State_KeyboardFocusChange));
 }
 
+// The focus band's width, just inside a control's one-pixel outline.
+constexpr int KALINLIK = 2;
+
 // Fusion's focused outline is a pale accent, under 2:1 from the resting
 // metin_soluk one. A band of two pixels in the accent fill just inside the
 // outline stands at least 3:1 from the face or field under it in both looks.
 void odak_halkasi_ciz(QPainter* boyaci, const QRect& yer, int iceri, qreal yaricap = 1,
                       QLatin1StringView belirtec = etkin_belirtecler().vurgu_dolgu) {
-    constexpr int KALINLIK = 2;
     boyaci->save();
     boyaci->setRenderHint(QPainter::Antialiasing);
     boyaci->setPen(QPen(renk(belirtec), KALINLIK, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
@@ -98,6 +101,17 @@ void grup_cercevesi_ciz(const QStyleOption& secenek, QPainter* boyaci, const QWi
     boyaci->drawRoundedRect(QRectF(cizgi_yeri).translated(0.5, 0.5), 2, 2);
     boyaci->restore();
 }
+
+// A framed list or text pane: its viewport covers all but the frame, so the
+// frame keeps room inside its outline for the focus band.
+const QAbstractScrollArea* bantli_alan(const QWidget* widget) {
+    const auto* alan = qobject_cast<const QAbstractScrollArea*>(widget);
+    return alan && alan->frameShape() == QFrame::StyledPanel ? alan : nullptr;
+}
+
+// How far a push button's text keeps from its left and right edges: as far
+// as on the primary button, so that the focus band never crowds the letters.
+constexpr int DUGME_IC_PAYI = BOSLUK_12;
 
 }  // namespace
 
@@ -195,6 +209,16 @@ OrlavikStili::OrlavikStili(QStyle* taban) : QProxyStyle(taban) {}
 
 void OrlavikStili::drawPrimitive(PrimitiveElement oge, const QStyleOption* secenek,
                                  QPainter* boyaci, const QWidget* widget) const {
+    if (oge == PE_Frame) {
+        // The band's room between outline and viewport takes the viewport's
+        // face, not the window's.
+        if (const QAbstractScrollArea* alan = bantli_alan(widget);
+            alan && alan->viewport()->autoFillBackground()) {
+            const QWidget* ic = alan->viewport();
+            boyaci->fillRect(secenek->rect.adjusted(1, 1, -1, -1),
+                             ic->palette().color(ic->backgroundRole()));
+        }
+    }
     if (oge == PE_PanelButtonCommand || oge == PE_FrameLineEdit || oge == PE_Frame) {
         // Copied as the kind it is: Fusion reads a button's flat and default
         // marks and a frame's line width from it.
@@ -210,6 +234,10 @@ void OrlavikStili::drawPrimitive(PrimitiveElement oge, const QStyleOption* secen
         }
         if (oge != PE_Frame && odakli(*secenek, oge == PE_FrameLineEdit))
             odak_halkasi_ciz(boyaci, secenek->rect, 1);
+        // A list or text pane takes keys as a field does, so it shows its
+        // focus as a field does, whether the mouse or the keyboard put it there.
+        if (oge == PE_Frame && bantli_alan(widget) && odakli(*secenek, true))
+            odak_halkasi_ciz(boyaci, secenek->rect, 1, 0);
         return;
     }
     if (oge == PE_FrameFocusRect) {
@@ -225,11 +253,14 @@ void OrlavikStili::drawPrimitive(PrimitiveElement oge, const QStyleOption* secen
         }
         // Fusion's focus rectangle, around a check box's text for one, is a
         // translucent tint under 1.6:1; a line in the accent fill stands 3:1
-        // from the window.
+        // from the window. On a selected row, whose face is that fill, the
+        // line takes the fill's text colour.
         QProxyStyle::drawPrimitive(oge, secenek, boyaci, widget);
         if (!odakli(*secenek, false)) return;
+        const auto* odak = qstyleoption_cast<const QStyleOptionFocusRect*>(secenek);
+        const bool dolguda = odak && odak->backgroundColor == renk(b.vurgu_dolgu);
         boyaci->save();
-        boyaci->setPen(QPen(renk(b.vurgu_dolgu), 1));
+        boyaci->setPen(QPen(renk(dolguda ? b.vurgu_dolgu_metin : b.vurgu_dolgu), 1));
         boyaci->setBrush(Qt::NoBrush);
         boyaci->drawRect(secenek->rect.adjusted(0, 0, -1, -1));
         boyaci->restore();
@@ -323,6 +354,24 @@ void OrlavikStili::drawComplexControl(ComplexControl kontrol, const QStyleOption
     if (!(cubuk->state & State_Enabled)) boyaci->setOpacity(PASIF_ALFA / 255.0);
     QProxyStyle::drawComplexControl(kontrol, &tutamak, boyaci, widget);
     boyaci->restore();
+}
+
+QRect OrlavikStili::subElementRect(SubElement oge, const QStyleOption* secenek,
+                                   const QWidget* widget) const {
+    QRect yer = QProxyStyle::subElementRect(oge, secenek, widget);
+    if (oge == SE_FrameContents && bantli_alan(widget))
+        yer.adjust(KALINLIK, KALINLIK, -KALINLIK, -KALINLIK);
+    return yer;
+}
+
+QSize OrlavikStili::sizeFromContents(ContentsType tur, const QStyleOption* secenek,
+                                     const QSize& icerik, const QWidget* widget) const {
+    QSize boyut = QProxyStyle::sizeFromContents(tur, secenek, icerik, widget);
+    // Fusion leaves a long text four pixels from the edge, one or two from
+    // the band.
+    if (tur == CT_PushButton)
+        boyut.setWidth(std::max(boyut.width(), icerik.width() + 2 * DUGME_IC_PAYI));
+    return boyut;
 }
 
 int OrlavikStili::styleHint(StyleHint ipucu, const QStyleOption* secenek, const QWidget* widget,

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QPalette>
 #include <QProxyStyle>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -49,12 +51,14 @@ QString secilecek_stil();
 // Fusion with mends of what it draws too faint or the wrong way round:
 // check-box, item-check and radio outlines in metin_soluk, and the outlines
 // of fields, frames, buttons and the progress groove too; keyboard focus on
-// buttons, fields and check boxes as a band in vurgu_dolgu inside the outline
-// (in vurgu_dolgu_metin round a face in vurgu_dolgu), and focus rectangles as
-// a line in it; menu and list separators from metin_soluk, and group-box
-// frames as strong as they; disabled text flat, without Fusion's etched
-// shadow; the scroll bar's handle drawn from metin_soluk, so that it stands
-// out from its groove in both looks.
+// buttons, fields, check boxes, lists and text panes as a band in
+// vurgu_dolgu inside the outline (in vurgu_dolgu_metin round a face in
+// vurgu_dolgu), with room for it inside the frames of lists and panes and
+// beside a button's text, and focus rectangles as a line in it (in
+// vurgu_dolgu_metin on a selected row); menu and list separators from
+// metin_soluk, and group-box frames as strong as they; disabled text flat,
+// without Fusion's etched shadow; the scroll bar's handle drawn from
+// metin_soluk, so that it stands out from its groove in both looks.
 class OrlavikStili : public QProxyStyle {
     Q_OBJECT
 
@@ -68,6 +72,10 @@ public:
                      const QWidget* widget = nullptr) const override;
     void drawComplexControl(ComplexControl kontrol, const QStyleOptionComplex* secenek,
                             QPainter* boyaci, const QWidget* widget = nullptr) const override;
+    QRect subElementRect(SubElement oge, const QStyleOption* secenek,
+                         const QWidget* widget = nullptr) const override;
+    QSize sizeFromContents(ContentsType tur, const QStyleOption* secenek, const QSize& icerik,
+                           const QWidget* widget = nullptr) const override;
     int styleHint(StyleHint ipucu, const QStyleOption* secenek = nullptr,
                   const QWidget* widget = nullptr,
                   QStyleHintReturn* donus = nullptr) const override;

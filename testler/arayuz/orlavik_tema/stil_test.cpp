@@ -7,15 +7,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
-#include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMap>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -23,6 +25,7 @@
 #include <QSpinBox>
 #include <QStyleOption>
 #include <QTest>
+#include <QTextBrowser>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -522,6 +525,21 @@ TEST_F(TemaTesti, KlavyeOdagiDenetiminCevresinde3e1HalkaOlarakGorunur) {
              k->setChecked(true);
              return k;
          }},
+        // The help's topic list: its selected row is in the accent fill too.
+        {"list",
+         [] {
+             auto* l = new QListWidget;
+             l->addItems({QStringLiteral("Getting started"), QStringLiteral("Print sheets")});
+             l->setCurrentRow(0);
+             return l;
+         }},
+        {"text pane", [] { return new QTextBrowser; }},
+        {"read-only text box",
+         [] {
+             auto* k = new QPlainTextEdit(QStringLiteral("1. photo.jpg"));
+             k->setReadOnly(true);
+             return k;
+         }},
     };
     for (RenkSemasi sema : GORUNUMLER) {
         SemaIpuclari::ornek()->renk_semasi_ayarla(sema);
@@ -553,6 +571,74 @@ TEST_F(TemaTesti, KlavyeOdagiDenetiminCevresinde3e1HalkaOlarakGorunur) {
             const int degisen = belirgin_degisen(once, sonra, yer);
             EXPECT_GE(degisen, cevre);
         }
+    }
+}
+
+// The focused current row of a list is marked by a line that stands 3:1
+// from the row, selected or not.
+TEST_F(TemaTesti, OdakliSatirCizgisiSatirdan3e1Ayrilir) {
+    for (RenkSemasi sema : GORUNUMLER) {
+        SemaIpuclari::ornek()->renk_semasi_ayarla(sema);
+        QListWidget liste;
+        for (const bool secili : {true, false}) {
+            SCOPED_TRACE(std::string(secili ? "selected" : "not selected") +
+                         (sema == RenkSemasi::Dark ? ", dark" : ", light"));
+            // As an item view asks for it: the row's face handed along.
+            QStyleOptionFocusRect secenek;
+            secenek.initFrom(&liste);
+            secenek.rect = QRect(0, 0, 40, 20);
+            secenek.state |=
+                QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+            secenek.backgroundColor =
+                liste.palette().color(secili ? QPalette::Highlight : QPalette::Base);
+            QImage resim(40, 20, QImage::Format_ARGB32);
+            resim.fill(secenek.backgroundColor);
+            QPainter boyaci(&resim);
+            QApplication::style()->drawPrimitive(QStyle::PE_FrameFocusRect, &secenek, &boyaci,
+                                                 &liste);
+            boyaci.end();
+            EXPECT_GE(en_belirgin(resim, QLine(0, 10, 2, 10), secenek.backgroundColor), 3.0);
+            EXPECT_GE(en_belirgin(resim, QLine(20, 0, 20, 2), secenek.backgroundColor), 3.0);
+        }
+    }
+}
+
+// The first and last column of a button's image that hold ink: a pixel 2:1
+// or more from the face, in the rows clear of the outline's rounded corners.
+std::pair<int, int> murekkep_sutunlari(const QImage& resim) {
+    const QRect ic = resim.rect().adjusted(1, 3, -1, -3);
+    const QColor yuz = en_cok_gorulen(resim, ic);
+    int sol = resim.width();
+    int sag = -1;
+    for (int y = ic.top(); y <= ic.bottom(); ++y)
+        for (int x = ic.left(); x <= ic.right(); ++x)
+            if (karsitlik(resim.pixelColor(x, y), yuz) >= 2.0) {
+                sol = std::min(sol, x);
+                sag = std::max(sag, x);
+            }
+    return {sol, sag};
+}
+
+// A button whose text fills it still keeps the band clear of its letters:
+// at least BOSLUK_8 free columns between the band (the second and third
+// column in from the edge) and the first and last inked column.
+TEST_F(TemaTesti, OdakBandiUzunDugmeMetnineDegmez) {
+    const char* const metinler[] = {"Açık fotoğrafı ekle", "Sepeti boşalt", "Günlük klasörünü aç",
+                                    "Yalnızca uyarısız 12 fotoğrafı kaydet", "Add"};
+    for (const char* metin : metinler) {
+        SCOPED_TRACE(metin);
+        QWidget pencere;
+        auto* duzen = new QHBoxLayout(&pencere);
+        auto* dugme = new QPushButton(QString::fromUtf8(metin));
+        duzen->addWidget(dugme);
+        duzen->addStretch();
+        pencere.show();
+        ASSERT_EQ(dugme->width(), dugme->sizeHint().width());
+        const auto [sol, sag] = murekkep_sutunlari(dugme->grab().toImage());
+        ASSERT_LE(sol, sag) << "no text found";
+        constexpr int BANT_SONU = 3;  // the first column inside the band
+        EXPECT_GE(sol - BANT_SONU, BOSLUK_8);
+        EXPECT_GE(dugme->width() - 1 - BANT_SONU - sag, BOSLUK_8);
     }
 }
 
