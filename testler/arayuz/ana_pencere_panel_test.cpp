@@ -161,13 +161,7 @@ TEST_F(AnaPencereTesti, SekmeYalnizDenetimlerdeOkumaSirasiylaDurur) {
         p->_tuval->setFocus(Qt::OtherFocusReason);
         std::vector<std::string> duraklar{ad(p->_tuval)};
         for (int i = 0; i < 40; ++i) {
-            QWidget* odak = QApplication::focusWidget();
-            ASSERT_TRUE(odak);
-            if (ileri)
-                QTest::keyClick(odak, Qt::Key_Tab);
-            else
-                QTest::keyClick(odak, Qt::Key_Backtab, Qt::ShiftModifier);
-            odak = QApplication::focusWidget();
+            QWidget* odak = test::sekme_bas(ileri);
             if (odak == p->_tuval) break;
             EXPECT_TRUE(odak && denetim(odak) && odak->isEnabled() && odak->isVisible())
                 << ad(odak);

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QStyleOption>
 #include <QTest>
@@ -574,31 +575,41 @@ TEST_F(TemaTesti, KlavyeOdagiDenetiminCevresinde3e1HalkaOlarakGorunur) {
     }
 }
 
-// The focused current row of a list is marked by a line that stands 3:1
-// from the row, selected or not.
+// The focused current row of a list, as in the help's topic list, is marked
+// by a line that stands 3:1 from the row, selected or not.
 TEST_F(TemaTesti, OdakliSatirCizgisiSatirdan3e1Ayrilir) {
     for (RenkSemasi sema : GORUNUMLER) {
         SemaIpuclari::ornek()->renk_semasi_ayarla(sema);
-        QListWidget liste;
         for (const bool secili : {true, false}) {
             SCOPED_TRACE(std::string(secili ? "selected" : "not selected") +
                          (sema == RenkSemasi::Dark ? ", dark" : ", light"));
-            // As an item view asks for it: the row's face handed along.
-            QStyleOptionFocusRect secenek;
-            secenek.initFrom(&liste);
-            secenek.rect = QRect(0, 0, 40, 20);
-            secenek.state |=
-                QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange | QStyle::State_Item;
-            secenek.backgroundColor =
-                liste.palette().color(secili ? QPalette::Highlight : QPalette::Base);
-            QImage resim(40, 20, QImage::Format_ARGB32);
-            resim.fill(secenek.backgroundColor);
-            QPainter boyaci(&resim);
-            QApplication::style()->drawPrimitive(QStyle::PE_FrameFocusRect, &secenek, &boyaci,
-                                                 &liste);
-            boyaci.end();
-            EXPECT_GE(en_belirgin(resim, QLine(0, 10, 2, 10), secenek.backgroundColor), 3.0);
-            EXPECT_GE(en_belirgin(resim, QLine(20, 0, 20, 2), secenek.backgroundColor), 3.0);
+            QWidget pencere;
+            auto* duzen = new QHBoxLayout(&pencere);
+            auto* liste = new QListWidget;
+            liste->addItems({QStringLiteral("Getting started"), QStringLiteral("Print sheets"),
+                             QStringLiteral("Privacy")});
+            duzen->addWidget(liste);
+            pencere.show();
+            QApplication::setActiveWindow(&pencere);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&pencere));
+            liste->setFocus(Qt::TabFocusReason);
+            liste->setCurrentRow(
+                1, secili ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Clear);
+            QWidget* ic = liste->viewport();
+            const QImage resim = ic->grab().toImage();
+            const QRect satir = liste->visualItemRect(liste->item(1));
+            // The row's face, taken halfway between its top and its text.
+            const QColor yuz = resim.pixelColor(satir.center().x(), satir.top() + 2);
+            EXPECT_GE(en_belirgin(resim,
+                                  QLine(satir.left(), satir.center().y(), satir.left() + 2,
+                                        satir.center().y()),
+                                  yuz),
+                      3.0);
+            EXPECT_GE(en_belirgin(resim,
+                                  QLine(satir.center().x(), satir.top(), satir.center().x(),
+                                        satir.top() + 1),
+                                  yuz),
+                      3.0);
         }
     }
 }
@@ -642,10 +653,12 @@ TEST_F(TemaTesti, OdakBandiUzunDugmeMetnineDegmez) {
     }
 }
 
-// A window that a key opens shows its focus at once: the control that has it
-// looks different from the same control without it, by 3:1 all round. A
-// window that a click opens waits for the keyboard, as Qt has it.
+// A window that a key or a shortcut opens shows its focus at once: the
+// control that has it looks different from the same control without it, by
+// 3:1 all round. A window that a click opens waits for the keyboard, as Qt
+// has it.
 TEST_F(TemaTesti, KlavyeyleAcilanPencereOdaginiHemenGosterir) {
+    enum class Yol { Tus, Kisayol, Tik };
     const std::pair<const char*, std::function<QDialog*(QWidget*)>> pencereler[] = {
         {"dialog",
          [](QWidget* ust) {
@@ -669,27 +682,37 @@ TEST_F(TemaTesti, KlavyeyleAcilanPencereOdaginiHemenGosterir) {
     for (RenkSemasi sema : GORUNUMLER) {
         SemaIpuclari::ornek()->renk_semasi_ayarla(sema);
         for (const auto& [ad, yap] : pencereler)
-            for (const bool klavyeyle : {true, false}) {
-                SCOPED_TRACE(std::string(ad) + (klavyeyle ? ", by key" : ", by click") +
+            for (const Yol yol : {Yol::Tus, Yol::Kisayol, Yol::Tik}) {
+                const bool klavyeyle = yol != Yol::Tik;
+                SCOPED_TRACE(std::string(ad) +
+                             (yol == Yol::Tus       ? ", by key"
+                              : yol == Yol::Kisayol ? ", by shortcut"
+                                                    : ", by click") +
                              (sema == RenkSemasi::Dark ? ", dark" : ", light"));
                 QWidget ana;
                 auto* duzen = new QHBoxLayout(&ana);
                 auto* ac = new QPushButton(QStringLiteral("Settings"));
                 duzen->addWidget(ac);
                 std::unique_ptr<QDialog> acilan;
-                QObject::connect(ac, &QPushButton::clicked, [&, yap = yap] {
+                const auto aci = [&, yap = yap] {
                     acilan.reset(yap(&ana));
                     acilan->show();
-                });
+                };
+                QObject::connect(ac, &QPushButton::clicked, aci);
+                // As Ctrl+L opens the sheet window: the key itself reaches no
+                // widget.
+                auto* kisayol = new QShortcut(QKeySequence(QStringLiteral("Ctrl+L")), &ana);
+                QObject::connect(kisayol, &QShortcut::activated, aci);
                 ana.show();
                 QApplication::setActiveWindow(&ana);
                 ASSERT_TRUE(QTest::qWaitForWindowActive(&ana));
-                if (klavyeyle) {
-                    ac->setFocus(Qt::OtherFocusReason);
+                ac->setFocus(Qt::OtherFocusReason);
+                if (yol == Yol::Tus)
                     QTest::keyClick(ac, Qt::Key_Space);
-                } else {
+                else if (yol == Yol::Kisayol)
+                    QTest::keyClick(ac, Qt::Key_L, Qt::ControlModifier);
+                else
                     QTest::mouseClick(ac, Qt::LeftButton);
-                }
                 ASSERT_TRUE(acilan);
                 QApplication::setActiveWindow(acilan.get());
                 ASSERT_TRUE(QTest::qWaitForWindowActive(acilan.get()));
