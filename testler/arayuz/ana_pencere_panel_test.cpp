@@ -178,6 +178,7 @@ TEST_F(AnaPencereTesti, SekmeYalnizDenetimlerdeOkumaSirasiylaDurur) {
 // (Tab, Shift+Tab, past the ends), or when the program hands it to a control,
 // the control that has it is in view.
 TEST_F(AnaPencereTesti, OdaklananDenetimHerZamanGorunur) {
+    ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
     p->show();
