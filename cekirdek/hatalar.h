@@ -3,10 +3,12 @@
 // is never logged, since it can carry user content.
 #pragma once
 
+#include <filesystem>
 #include <source_location>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vesikon {
 
@@ -50,6 +52,20 @@ VESIKON_HATA_TURU(DosyaHatasi, Hata);
 VESIKON_HATA_TURU(DosyaBulunamadi, DosyaHatasi);
 // A file larger than its reader takes, refused before it is read.
 VESIKON_HATA_TURU(DosyaCokBuyuk, DosyaHatasi);
+
+// A file of the program's own that is not there, such as a face model beside
+// the program; of the kind DosyaBulunamadi. Its path is the program's, never
+// the user's, so unlike a message it may be logged: iz_ozeti names it.
+class ProgramDosyasiYok : public DosyaBulunamadi {
+public:
+    explicit ProgramDosyasiYok(std::filesystem::path yol,
+                               std::source_location yer = std::source_location::current())
+        : DosyaBulunamadi("dosya yok", yer), _yol(std::move(yol)) {}
+    const std::filesystem::path& yol() const noexcept { return _yol; }
+
+private:
+    std::filesystem::path _yol;
+};
 
 // The name of an error's kind for logs and reports: the fixed name of our own
 // kinds, the C++ type name of anything else.

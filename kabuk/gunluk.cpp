@@ -320,7 +320,10 @@ std::string iz_ozeti(const std::exception& hata) {
         if (!cv_hatasi->file.empty())
             ozet += cerceve(cv_hatasi->file, cv_hatasi->line, cv_hatasi->func);
     }
-    return ozet + "]";
+    ozet += "]";
+    if (const auto* yok = dynamic_cast<const ProgramDosyasiYok*>(&hata))
+        ozet += " dosya=" + yok->yol().string();
+    return ozet;
 }
 
 std::string iz_ozeti(std::exception_ptr hata) {

@@ -1,6 +1,7 @@
 // The program's one log: a rotating UTF-8 file written through child loggers
-// of the program logger "vesikon". Never log a path, a file name or an error
-// message: errors go in only as iz_ozeti (kind name and frames).
+// of the program logger "vesikon". Never log a path or file name of the
+// user's, or an error message: errors go in only as iz_ozeti (kind name and
+// frames).
 #pragma once
 
 #include <concepts>
@@ -108,7 +109,8 @@ const Kaydedici& kur();
 
 // "<kind> [<file>:<line> <function> < ...]": what may be logged of an error.
 // The kind's plain name (no namespace); the frames innermost first; "[]" for
-// an error that carries no place.
+// an error that carries no place; then " dosya=<path>" for a file of the
+// program's own that is missing (ProgramDosyasiYok).
 std::string iz_ozeti(const std::exception& hata);
 // The same for any exception, std::exception or not.
 std::string iz_ozeti(std::exception_ptr hata);

@@ -103,7 +103,12 @@ cv::dnn::Net _tflite_yukle(const std::filesystem::path& yol) {
     // Our reader opens the file by its full path, so unlike a reader that
     // wants the bare name the working folder is never changed.
     std::lock_guard kilit(_yukleme_kilidi);
-    return tflite::oku(yol);
+    try {
+        return tflite::oku(yol);
+    } catch (const DosyaBulunamadi&) {
+        // A model is the program's own file: the log may say which is missing.
+        throw ProgramDosyasiYok(yol);
+    }
 }
 
 YuzAlgilayici::YuzAlgilayici(const std::filesystem::path& model_klasoru)

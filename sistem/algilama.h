@@ -66,7 +66,8 @@ Capalar _capalar();
 double _sigmoid(double x);
 std::vector<double> _sigmoid(std::span<const float> x);
 
-// A model file by its full path, under the loading lock.
+// A model file by its full path, under the loading lock. ProgramDosyasiYok
+// when it is not there.
 cv::dnn::Net _tflite_yukle(const std::filesystem::path& yol);
 
 // Keeps both networks for its life. One thread at a time: running a network

@@ -185,11 +185,13 @@ TEST(AcmaIsi, BeklenmeyenHataDisariKacmaz) {
     }
 }
 
-// A detector whose models are missing: each opening reports "beklenmeyen"
-// and the next one tries to create it again.
+// A detector whose models are missing: each opening reports "beklenmeyen",
+// its log line names the model file looked for, and the next one tries to
+// create it again.
 TEST(AcmaIsi, KurulamayanAlgilayiciYenidenDenenir) {
     ORNEKLER_GEREKIR();
-    auto tutucu = std::make_shared<AlgilayiciTutucu>(deneme_klasoru() / "model_yok");
+    const fs::path modeller = deneme_klasoru() / "model_yok";
+    auto tutucu = std::make_shared<AlgilayiciTutucu>(modeller);
     std::atomic<int> deneme = 0;
     const AlgilayiciAl al = [tutucu, &deneme] {
         ++deneme;
@@ -203,7 +205,10 @@ TEST(AcmaIsi, KurulamayanAlgilayiciYenidenDenenir) {
         EXPECT_EQ(deneme, i);
         const auto satirlar = yeni_satirlar(once);
         ASSERT_EQ(satirlar.size(), 1u);
-        EXPECT_NE(satirlar[0].find("ERROR    vesikon.arayuz.isci: acma isi: "), std::string::npos);
+        EXPECT_NE(satirlar[0].find("ERROR    vesikon.arayuz.isci: acma isi: DosyaBulunamadi ["),
+                  std::string::npos);
+        EXPECT_TRUE(satirlar[0].ends_with("] dosya=" + (modeller / BULUCU).string()))
+            << satirlar[0];
     }
 }
 

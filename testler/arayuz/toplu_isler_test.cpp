@@ -233,9 +233,11 @@ TEST(HazirlamaIsi, BirFotografinHatasiOndaKalir) {
     }
 }
 
-// Without its models the detector fails for every photo, each on its own.
+// Without its models the detector fails for every photo, each on its own,
+// and each log line names the model file looked for.
 TEST(HazirlamaIsi, KurulamayanAlgilayiciHerFotograftaDenenir) {
-    auto tutucu = std::make_shared<AlgilayiciTutucu>(deneme_klasoru("model_yok") / "yok");
+    const fs::path modeller = deneme_klasoru("model_yok") / "yok";
+    auto tutucu = std::make_shared<AlgilayiciTutucu>(modeller);
     const std::vector<KuyrukOgesi> kuyruk(2, KuyrukOgesi{ORNEKLER / "obama.jpg"});
     HazirlamaIsi isi(kuyruk, gercek_sablon("tr_biyometrik"), 300,
                      [tutucu] { return tutucu->al(); });
@@ -249,6 +251,7 @@ TEST(HazirlamaIsi, KurulamayanAlgilayiciHerFotograftaDenenir) {
     for (const auto& s : satirlar)
         hata += s.find("ERROR    vesikon.arayuz.toplu: toplu hazirlama: ") != std::string::npos;
     EXPECT_EQ(hata, 2);
+    EXPECT_EQ(biten(satirlar, "] dosya=" + (modeller / BULUCU).string()), 2);
 }
 
 // A writer that notes where each file's bytes lie.
