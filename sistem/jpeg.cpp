@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QSaveFile>
+#include <QString>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -251,14 +252,53 @@ bool fat_disi(char c) {
            std::string_view(":?*|<>\\\"").find(c) != std::string_view::npos;
 }
 
-bool fat_disi_var(const Taban& t) {
-    const auto var = [](const std::string& s) { return std::any_of(s.begin(), s.end(), fat_disi); };
-    return var(t.foto) || var(t.son);
+bool ascii_disi(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+
+// Every letter beyond ASCII as its plain letter, its accents dropped (ş→s,
+// İ→I, é→e), or "_" when it has none; bytes that are not UTF-8 become "_",
+// and so does a character FAT refuses that a decomposition gives (≮ is < and
+// a mark).
+std::string ascii_yap(const std::string& s) {
+    const QString ayrik = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()))
+                              .normalized(QString::NormalizationForm_D);
+    std::string sonuc;
+    for (const char32_t c : ayrik.toUcs4()) {
+        if (c < 0x80)
+            sonuc += fat_disi(static_cast<char>(c)) ? '_' : static_cast<char>(c);
+        else if (c == U'\u0131')  // dotless ı, which no decomposition leads to i
+            sonuc += 'i';
+        else if (QChar::category(c) != QChar::Mark_NonSpacing)
+            sonuc += '_';
+    }
+    return sonuc;
 }
 
-void fat_disini_degistir(Taban& t) {
-    std::replace_if(t.foto.begin(), t.foto.end(), fat_disi, '_');
-    std::replace_if(t.son.begin(), t.son.end(), fat_disi, '_');
+// Fits a stem that a folder refused for its characters one step further:
+// first the characters FAT refuses become "_", then the letters beyond ASCII
+// (ascii_yap). False when nothing is left to fit.
+bool tabani_uydur(Taban& t) {
+    const auto var = [&t](bool (*ne)(char)) {
+        return std::any_of(t.foto.begin(), t.foto.end(), ne) ||
+               std::any_of(t.son.begin(), t.son.end(), ne);
+    };
+    if (var(fat_disi)) {
+        std::replace_if(t.foto.begin(), t.foto.end(), fat_disi, '_');
+        std::replace_if(t.son.begin(), t.son.end(), fat_disi, '_');
+        return true;
+    }
+    if (var(ascii_disi)) {
+        t.foto = ascii_yap(t.foto);
+        t.son = ascii_yap(t.son);
+        return true;
+    }
+    return false;
+}
+
+// How file systems refuse a name for its characters, each driver with an
+// errno of its own: EINVAL in the kernel's FAT, EPERM from fusefat, ENOENT or
+// EILSEQ from exFAT through FUSE.
+bool ad_reddi(int hata) {
+    return hata == EINVAL || hata == EPERM || hata == ENOENT || hata == EILSEQ;
 }
 
 }  // namespace
@@ -345,10 +385,9 @@ std::filesystem::path yeni_dosyaya_yaz(std::string_view veri, const std::filesys
     gecici.yaz(veri);
     Taban t = tabani_ayir(taban.native());
     std::size_t sinir = std::numeric_limits<std::size_t>::max();
-    bool degistirildi = false;
     for (unsigned long sayi = 1;;) {
         const std::optional<std::string> ad = aday_adi(t, sayi, sinir);
-        if (!ad) throw YazilamadiHatasi(ENAMETOOLONG);
+        if (!ad) throw YazilamadiHatasi(ENAMETOOLONG, true);
         const std::filesystem::path aday = klasor / *ad;
         // Taking the name fails when it is taken, so testing the name and
         // taking it are one step: no other writer can slip in between.
@@ -365,15 +404,10 @@ std::filesystem::path yeni_dosyaya_yaz(std::string_view veri, const std::filesys
             sinir = std::min(ad->size() - 1, en_uzun);
             continue;
         }
-        // Characters that FAT and exFAT refuse, each driver with an errno of
-        // its own (EINVAL in the kernel, EPERM or ENOENT through FUSE): one
-        // more try with them replaced.
-        if (!degistirildi && fat_disi_var(t)) {
-            fat_disini_degistir(t);
-            degistirildi = true;
-            continue;
-        }
-        throw YazilamadiHatasi(hata);
+        // Refused for its characters: tried again fitted, the count from 1.
+        if (!ad_reddi(hata)) throw YazilamadiHatasi(hata);
+        if (!tabani_uydur(t)) throw YazilamadiHatasi(hata, true);
+        sayi = 1;
     }
 }
 

@@ -22,16 +22,22 @@ namespace vesikon {
 VESIKON_HATA_TURU(DuzenliDosyaDegil, DosyaHatasi);
 
 // GoruntuHatasi yazilamadi with the file system's reason, an errno, so that
-// a batch can log why a file failed without naming it.
+// a batch can log why a file failed without naming it, and whether the
+// folder took the bytes but refused every name they could take: then the
+// name is at fault, not the folder's permissions or the disk's room.
 class YazilamadiHatasi : public GoruntuHatasi {
 public:
-    explicit YazilamadiHatasi(int sistem_hatasi,
+    explicit YazilamadiHatasi(int sistem_hatasi, bool ad_reddedildi = false,
                               std::source_location yer = std::source_location::current())
-        : GoruntuHatasi("yazilamadi", yer), _sistem_hatasi(sistem_hatasi) {}
+        : GoruntuHatasi("yazilamadi", yer),
+          _sistem_hatasi(sistem_hatasi),
+          _ad_reddedildi(ad_reddedildi) {}
     int sistem_hatasi() const noexcept { return _sistem_hatasi; }
+    bool ad_reddedildi() const noexcept { return _ad_reddedildi; }
 
 private:
     int _sistem_hatasi;
+    bool _ad_reddedildi;
 };
 
 inline constexpr int JPEG_KALITE = 95;
@@ -57,9 +63,12 @@ void jpg_yaz(const cv::Mat& bgr, const std::filesystem::path& hedef, int dpi,
 
 // Creates "<taban>.jpg" in the folder, or "<taban> (2).jpg", " (3)"... when
 // taken, and returns its path. Never replaces a file. A name too long for the
-// file system loses the end of its photo part (the stem before "-vesikon-"),
-// and a refused name holding characters that FAT refuses (: ? * | < > \ "
-// and control characters) gets "_" for them; the free-name rule goes on.
+// file system loses the end of its photo part (the stem before "-vesikon-").
+// A name the folder refuses for its characters is fitted, a step at a time:
+// first the characters FAT refuses (: ? * | < > \ " and control characters)
+// become "_", then every letter beyond ASCII its plain letter (ş→s, İ→I, é→e)
+// or "_" (FAT through FUSE takes no such letter, exFAT through FUSE no bytes
+// that are not UTF-8); the free-name rule goes on with the fitted name.
 // The bytes are written under a name of their own in the folder
 // ("vesikon-<pid>-<n>.gecici") first and take the photo's name only once
 // whole on disk, so a photo's name never shows part of a photo, even when the
@@ -68,7 +77,7 @@ void jpg_yaz(const cv::Mat& bgr, const std::filesystem::path& hedef, int dpi,
 // claims the name and the whole file is renamed over it: a kill between the
 // two leaves that empty file under the photo's name, the whole photo beside
 // it in its ".gecici". YazilamadiHatasi with the errno, leaving nothing
-// behind.
+// behind; ad_reddedildi when no fitted name was taken either.
 std::filesystem::path yeni_dosyaya_yaz(std::string_view veri, const std::filesystem::path& klasor,
                                        const std::filesystem::path& taban);
 

@@ -3,12 +3,16 @@
 // of them stored on its side with an orientation tag, as phones do, under a
 // Turkish name), save all with its summary and a folder of a Turkish name, a
 // walk through the queue with work kept per photo, and a second save into the
-// same folder under free names.
+// same folder under free names; and photos of Turkish names saved onto a FAT
+// stick that takes no such letter.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <map>
 #include <opencv2/core.hpp>
 #include <set>
@@ -20,6 +24,7 @@
 #include "sistem/jpeg.h"
 #include "testler/arayuz/ana_pencere_duzeni.h"
 #include "testler/ornekler.h"
+#include "testler/sistem/fuse_fat.h"
 #include "testler/sistem/goruntu_deneme.h"
 
 namespace vesikon {
@@ -164,6 +169,57 @@ TEST_F(TopluYol, KarisikFotograflarKlasoreYazilir) {
     // The photos themselves are as they were, with nothing written beside them.
     fs::remove_all(cikti);
     EXPECT_EQ(klasordekiler(klasor), ozgunler);
+}
+
+// Save-all onto a FAT stick mounted through FUSE, which takes no letter
+// beyond ASCII in a name: every photo of a Turkish name is written, under its
+// name fitted, numbered past a file of that name already on the stick, which
+// stays.
+TEST_F(TopluYol, TurkceAdlarFuseFatBellegeYazilir) {
+    ORNEKLER_GEREKIR();
+    ANA_MODELLER_GEREKIR();
+    const deneme::FuseFat bellek(klasor / "fat");
+    if (!bellek.neden().empty()) GTEST_SKIP() << "no FAT stick through FUSE: " << bellek.neden();
+    auto p = pencere_yap();
+    p->_sablon->setCurrentIndex(p->_sablon->findData("icao_genel"));
+    std::vector<fs::path> fotolar;
+    for (const char* ad : {"Ayşe Çelik.jpg", "Gökçe Işık.jpg", "İğdır ş.jpg"}) {
+        fotolar.push_back(klasor / ad);
+        fs::copy_file(ornek("biden.jpg"), fotolar.back());
+    }
+    test::dosya_yaz(bellek.kok() / "Ayse Celik-vesikon-icao_genel.jpg", "eski");
+    p->kuyruk_ac(fotolar);
+    acik_bekle(*p, fotolar[0]);
+
+    // A warning the run shows is noted and closed: it fails the test, not stalls it.
+    QStringList uyarilar;
+    QTimer gozcu;
+    QObject::connect(&gozcu, &QTimer::timeout, [&] {
+        if (auto* kutu = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            uyarilar << kutu->text();
+            kutu->reject();
+        }
+    });
+    gozcu.start(20);
+    const test::TopluAkis t = test::hepsini_kaydet(*p, {}, bellek.kok());
+    EXPECT_FALSE(t.ozet);
+    EXPECT_TRUE(t.klasor_soruldu);
+    EXPECT_EQ(p->_durum->text().toStdString(), "Photos saved: 3");
+    EXPECT_TRUE(uyarilar.isEmpty()) << uyarilar.join('\n').toStdString();
+
+    const auto yazilan = klasordekiler(bellek.kok());
+    std::set<std::string> adlar;
+    for (const auto& [ad, bayt] : yazilan) adlar.insert(ad);
+    EXPECT_EQ(adlar,
+              (std::set<std::string>{
+                  "Ayse Celik-vesikon-icao_genel.jpg", "Ayse Celik-vesikon-icao_genel (2).jpg",
+                  "Gokce Isik-vesikon-icao_genel.jpg", "Igdir s-vesikon-icao_genel.jpg"}));
+    EXPECT_EQ(yazilan.at("Ayse Celik-vesikon-icao_genel.jpg"), "eski");
+    for (const char* ad : {"Ayse Celik-vesikon-icao_genel (2).jpg",
+                           "Gokce Isik-vesikon-icao_genel.jpg", "Igdir s-vesikon-icao_genel.jpg"})
+        if (yazilan.contains(ad)) {
+            EXPECT_EQ(test::jpeg_basligi(yazilan.at(ad)).x_yogunluk, 300) << ad;
+        }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QStringDecoder>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <functional>
@@ -15,6 +17,7 @@
 
 #include "cekirdek/pdf.h"
 #include "cekirdek/sayfa.h"
+#include "fuse_fat.h"
 #include "goruntu_deneme.h"
 #include "sistem/goruntu.h"
 #include "sistem/sayfa_ciz.h"
@@ -426,11 +429,31 @@ TEST(YeniDosyayaYaz, EksikCagrilardaBaskaYoldanYazar) {
     }
 }
 
+// Which letters beyond ASCII a file system takes in a name.
+enum class Harfler {
+    hepsi,  // the kernel's FAT and exFAT drivers: any UTF-8
+    ascii,  // fusefat: none
+    utf8,   // exfat-fuse: only valid UTF-8
+};
+
+bool harfleri_alir(Harfler h, const std::string& ad) {
+    if (h == Harfler::ascii)
+        return std::none_of(ad.begin(), ad.end(),
+                            [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (h == Harfler::utf8) {
+        QStringDecoder cozucu(QStringDecoder::Utf8);
+        const QString metin = cozucu(QByteArrayView(ad.data(), static_cast<qsizetype>(ad.size())));
+        return !cozucu.hasError();
+    }
+    return true;
+}
+
 // A file system that takes only names of at most SINIR bytes without the
-// characters FAT refuses, and says so with the errnos of the kernel's FAT
-// drivers, or with those of a FUSE driver (fusefat: EPERM for both; exfat-fuse:
-// ENOENT for the characters).
-template <std::size_t SINIR, int UZUN, int HARF>
+// characters FAT refuses, and with only the letters beyond ASCII that HARFLER
+// allows, and says so with the errnos of the kernel's FAT drivers, or with
+// those of a FUSE driver (fusefat: EPERM for all; exfat-fuse: ENOENT for the
+// characters, EILSEQ for what is not UTF-8).
+template <std::size_t SINIR, int UZUN, int HARF, Harfler HARFLER>
 int fat_gibi(const char* yeni, int (*cagri)(const char*, const char*), const char* eski) {
     const std::string ad = fs::path(yeni).filename().native();
     if (ad.size() > SINIR) {
@@ -443,19 +466,26 @@ int fat_gibi(const char* yeni, int (*cagri)(const char*, const char*), const cha
             errno = HARF;
             return -1;
         }
+    if (!harfleri_alir(HARFLER, ad)) {
+        errno = HARF;
+        return -1;
+    }
     return cagri(eski, yeni);
 }
-template <std::size_t SINIR, int UZUN, int HARF>
+template <std::size_t SINIR, int UZUN, int HARF, Harfler HARFLER>
 int fat_gibi_tasi(const char* eski, const char* yeni) {
-    return fat_gibi<SINIR, UZUN, HARF>(yeni, goruntu_ic::sistem_cagrilari().bos_ada_tasi, eski);
+    return fat_gibi<SINIR, UZUN, HARF, HARFLER>(yeni, goruntu_ic::sistem_cagrilari().bos_ada_tasi,
+                                                eski);
 }
-template <std::size_t SINIR, int UZUN, int HARF>
+template <std::size_t SINIR, int UZUN, int HARF, Harfler HARFLER>
 int fat_gibi_bagla(const char* eski, const char* yeni) {
-    return fat_gibi<SINIR, UZUN, HARF>(yeni, goruntu_ic::sistem_cagrilari().sert_bagla, eski);
+    return fat_gibi<SINIR, UZUN, HARF, HARFLER>(yeni, goruntu_ic::sistem_cagrilari().sert_bagla,
+                                                eski);
 }
-template <std::size_t SINIR, int UZUN = ENAMETOOLONG, int HARF = EINVAL>
+template <std::size_t SINIR, int UZUN = ENAMETOOLONG, int HARF = EINVAL,
+          Harfler HARFLER = Harfler::hepsi>
 goruntu_ic::AdCagrilari fat_gibi_cagrilar() {
-    return {fat_gibi_tasi<SINIR, UZUN, HARF>, fat_gibi_bagla<SINIR, UZUN, HARF>,
+    return {fat_gibi_tasi<SINIR, UZUN, HARF, HARFLER>, fat_gibi_bagla<SINIR, UZUN, HARF, HARFLER>,
             goruntu_ic::sistem_cagrilari().ustune_tasi};
 }
 
@@ -467,9 +497,11 @@ std::string tekrar(std::string_view parca, int kez) {
 
 // A name too long for the file system loses the end of its photo part, never
 // half a character of it, so that the whole name with its number fits; a
-// name refused for FAT's characters gets "_" for them. Either way the free-name
-// rule holds and nothing there changes; a file system that takes the name
-// keeps it as it is.
+// name refused for its characters is fitted, first FAT's characters becoming
+// "_", then the letters beyond ASCII their plain letters or "_". Either way
+// the free-name rule holds and nothing there changes; a file system that
+// takes the name keeps it as it is, and one that takes no fitted name either
+// says that it was the name.
 TEST(YeniDosyayaYaz, SigmayanAdKisalirReddedilenHarfDegisir) {
     const auto sistem = goruntu_ic::sistem_cagrilari();
     const std::string u115 = tekrar("ü", 115);
@@ -480,6 +512,7 @@ TEST(YeniDosyayaYaz, SigmayanAdKisalirReddedilenHarfDegisir) {
         std::string taban;
         std::string beklenen;  // the name written; empty: yazilamadi
         int hata = 0;          // its errno
+        bool ad_reddedildi = false;
     };
     const Satir satirlar[] = {
         {"uzun",
@@ -508,7 +541,7 @@ TEST(YeniDosyayaYaz, SigmayanAdKisalirReddedilenHarfDegisir) {
          {},
          std::string(120, 'a') + "-vesikon-icao_genel",
          std::string(77, 'a') + "-vesikon-icao_genel.jpg"},
-        {"hic_sigmaz", fat_gibi_cagrilar<20>(), {}, "a-vesikon-icao_genel", "", ENAMETOOLONG},
+        {"hic_sigmaz", fat_gibi_cagrilar<20>(), {}, "a-vesikon-icao_genel", "", ENAMETOOLONG, true},
         {"fat_harfleri",
          fat_gibi_cagrilar<255>(),
          {},
@@ -533,9 +566,52 @@ TEST(YeniDosyayaYaz, SigmayanAdKisalirReddedilenHarfDegisir) {
         {"harfli_izin_yok",
          {basarisiz<EACCES>, sistem.sert_bagla, sistem.ustune_tasi},
          {},
-         "a:b-vesikon-k",
+         "Ayşe:b-vesikon-k",
          "",
          EACCES},
+        {"fusefat_turkce",
+         fat_gibi_cagrilar<255, EPERM, EPERM, Harfler::ascii>(),
+         {},
+         "Ayşe Çelik ĞÜŞİÖÇ ğüşıöç-vesikon-tr_biyometrik",
+         "Ayse Celik GUSIOC gusioc-vesikon-tr_biyometrik.jpg"},
+        {"fusefat_baska_harfler",
+         fat_gibi_cagrilar<255, EPERM, EPERM, Harfler::ascii>(),
+         {},
+         "José Ñoño Ærø ß 李 \xF0\x9F\x98\x80 \xFE x\u226Ey-vesikon-k",
+         "Jose Nono _r_ _ _ _ _ x_y-vesikon-k.jpg"},
+        {"fusefat_turkce_bos_ad",
+         fat_gibi_cagrilar<255, EPERM, EPERM, Harfler::ascii>(),
+         {"Ayse-vesikon-k.jpg", "Ayse-vesikon-k (2).jpg"},
+         "Ayşe-vesikon-k",
+         "Ayse-vesikon-k (3).jpg"},
+        {"fusefat_harf_ve_isaret",
+         fat_gibi_cagrilar<255, EPERM, EPERM, Harfler::ascii>(),
+         {},
+         "Gül:Işık-vesikon-k",
+         "Gul_Isik-vesikon-k.jpg"},
+        {"fat_isaret_turkceyi_korur",
+         fat_gibi_cagrilar<255>(),
+         {},
+         "Gül:Işık-vesikon-k",
+         "Gül_Işık-vesikon-k.jpg"},
+        {"exfat_fuse_utf8_olmayan",
+         fat_gibi_cagrilar<255, ENAMETOOLONG, EILSEQ, Harfler::utf8>(),
+         {},
+         "Ay\xFE"
+         "e \xC5-vesikon-k",
+         "Ay_e _-vesikon-k.jpg"},
+        {"exfat_fuse_turkceyi_alir",
+         fat_gibi_cagrilar<255, ENAMETOOLONG, EILSEQ, Harfler::utf8>(),
+         {},
+         "Ayşe Çelik-vesikon-k",
+         "Ayşe Çelik-vesikon-k.jpg"},
+        {"hic_ad_almaz",
+         {basarisiz<EPERM>, sistem.sert_bagla, sistem.ustune_tasi},
+         {},
+         "Ayşe:b-vesikon-k",
+         "",
+         EPERM,
+         true},
     };
     const std::string veri = jpg_kodla(renkli(30, 30), 300);
     for (const Satir& s : satirlar) {
@@ -553,6 +629,7 @@ TEST(YeniDosyayaYaz, SigmayanAdKisalirReddedilenHarfDegisir) {
                 ADD_FAILURE() << "written";
             } catch (const YazilamadiHatasi& h) {
                 EXPECT_EQ(h.sistem_hatasi(), s.hata);
+                EXPECT_EQ(h.ad_reddedildi(), s.ad_reddedildi);
             }
         } else {
             EXPECT_EQ(goruntu_ic::yeni_dosyaya_yaz(veri, k, s.taban, s.cagrilar), k / s.beklenen);
@@ -563,6 +640,28 @@ TEST(YeniDosyayaYaz, SigmayanAdKisalirReddedilenHarfDegisir) {
         EXPECT_EQ(icindekiler(k), beklenen);
         for (const auto& ad : s.olanlar) EXPECT_EQ(deneme::oku(k / ad), "eski");
     }
+}
+
+// On a real FAT stick through FUSE, which refuses every letter beyond ASCII:
+// photos of Turkish names are written under fitted names, numbered past a
+// file of that name already there, which stays; nothing else is left.
+TEST(YeniDosyayaYaz, FuseFatBelleginTurkceAdlariUydurulur) {
+    const deneme::FuseFat bellek(deneme::klasor());
+    if (!bellek.neden().empty()) GTEST_SKIP() << "no FAT stick through FUSE: " << bellek.neden();
+    const fs::path k = bellek.kok();
+    deneme::yaz(k / "ayse celik-vesikon-k.jpg", "eski");
+    const std::string veri = jpg_kodla(renkli(30, 30), 300);
+    EXPECT_EQ(yeni_dosyaya_yaz(veri, k, "Ayşe Çelik-vesikon-k"),
+              k / "Ayse Celik-vesikon-k (2).jpg");
+    EXPECT_EQ(yeni_dosyaya_yaz(veri, k, "ş-vesikon-k"), k / "s-vesikon-k.jpg");
+    EXPECT_EQ(yeni_dosyaya_yaz(veri, k, "Gül:Işık-vesikon-k"), k / "Gul_Isik-vesikon-k.jpg");
+    EXPECT_EQ(icindekiler(k),
+              (std::set<std::string>{"ayse celik-vesikon-k.jpg", "Ayse Celik-vesikon-k (2).jpg",
+                                     "s-vesikon-k.jpg", "Gul_Isik-vesikon-k.jpg"}));
+    EXPECT_EQ(deneme::oku(k / "ayse celik-vesikon-k.jpg"), "eski");
+    for (const char* ad :
+         {"Ayse Celik-vesikon-k (2).jpg", "s-vesikon-k.jpg", "Gul_Isik-vesikon-k.jpg"})
+        EXPECT_EQ(deneme::oku(k / ad), veri) << ad;
 }
 
 // A writer killed midway, as when the program is ended during a batch: no
