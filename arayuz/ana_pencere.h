@@ -299,6 +299,9 @@ bool fareyle_basildi(const QPushButton* dugme);
 QString acma_filtresi();
 // Paths chosen in a dialog, as the file system names them.
 std::vector<std::filesystem::path> yollar_yap(const QStringList& yollar);
+// The warning after a batch that left files unwritten, each by its reason:
+// the folder or the disk, or only the names (adi_reddedilen of them).
+QString yazilamadi_metni(int yazilamayan, int adi_reddedilen);
 }  // namespace ic
 
 }  // namespace vesikon

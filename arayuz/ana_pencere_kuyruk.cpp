@@ -285,10 +285,23 @@ std::optional<fs::path> AnaPencere::_klasor_sor() {
 
 void AnaPencere::_toplu_yazildi(int yazilan, int yazilamayan) {
     if (_kapandi) return;
-    _toplu_isi_bitir();
+    const auto* yazan = qobject_cast<YazmaIsi*>(_toplu_isi_bitir());
     _durum->setText(D("toplu.kaydedildi", {{"adet", sayi(yazilan)}}));
     if (yazilamayan > 0)
-        ic::uyari_goster(this, D("toplu.yazilamadi", {{"adet", sayi(yazilamayan)}}));
+        ic::uyari_goster(this,
+                         ic::yazilamadi_metni(yazilamayan, yazan ? yazan->adi_reddedilen() : 0));
 }
+
+namespace ic {
+
+QString yazilamadi_metni(int yazilamayan, int adi_reddedilen) {
+    const int ad = std::clamp(adi_reddedilen, 0, yazilamayan);
+    QStringList satirlar;
+    if (yazilamayan > ad) satirlar << D("toplu.yazilamadi", {{"adet", sayi(yazilamayan - ad)}});
+    if (ad > 0) satirlar << D("toplu.ad_reddedildi", {{"adet", sayi(ad)}});
+    return satirlar.join('\n');
+}
+
+}  // namespace ic
 
 }  // namespace vesikon

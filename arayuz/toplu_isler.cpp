@@ -106,6 +106,7 @@ void YazmaIsi::run() {
             const auto* yazilamadi = dynamic_cast<const YazilamadiHatasi*>(&hata);
             const char* neden =
                 yazilamadi ? ::strerrorname_np(yazilamadi->sistem_hatasi()) : nullptr;
+            if (yazilamadi && yazilamadi->ad_reddedildi()) ++_adi_reddedilen;
             sessizce([&] {
                 log.warning("toplu yazma: %s dosya=%d/%d neden=%s", hata.kod(), baslanan, toplam,
                             neden ? neden : "-");

@@ -77,6 +77,9 @@ public:
     // files; and the number of jobs. Any thread.
     int yazilan_dosya() const { return _yazilan.load(); }
     int toplam() const { return static_cast<int>(_isler.size()); }
+    // How many of the files not written failed only for their names: the
+    // folder took the bytes but no name they could take. Final at bitti.
+    int adi_reddedilen() const { return _adi_reddedilen.load(); }
 
 signals:
     void bitti(int yazilan, int yazilamayan);
@@ -94,6 +97,7 @@ private:
     const std::filesystem::path _klasor;
     std::atomic<bool> _dur{false};
     std::atomic<int> _yazilan{0};
+    std::atomic<int> _adi_reddedilen{0};
 };
 
 // The writer's jobs for the chosen places, in their order: each photo's

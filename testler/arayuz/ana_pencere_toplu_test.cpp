@@ -1,7 +1,7 @@
 // The main window's batch work around its edges: one worker at a time, a
 // queue that forms around the photo already open, save-all without a
 // question, photos left unjudged or unprepared, and files that cannot be
-// written.
+// written, for the folder's sake or for their names.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -154,6 +154,29 @@ TEST_F(AnaPencereTesti, TemizKuyrukSorusuzYazilir) {
     EXPECT_TRUE(kutu->metin.startsWith("Photos that could not be written: 2."));
     EXPECT_EQ(p->_durum->text(), "Photos saved: 0");
     EXPECT_FALSE(fs::exists(giden));
+}
+
+// The warning after a batch that left files unwritten gives each its reason:
+// the folder or the disk, or only the names that the folder's disk refused.
+TEST_F(AnaPencereTesti, YazilamayanlarNedenleriyleSayilir) {
+    const QString klasor_yuzunden = QStringLiteral(
+        "Photos that could not be written: %1. Check that you may write to the folder and that "
+        "the disk has room.");
+    const QString ad_yuzunden = QStringLiteral(
+        "Photos not written because the disk of the folder does not take their file names: %1. "
+        "Rename those photos or choose a folder on another disk.");
+    const struct {
+        int yazilamayan, adi_reddedilen;
+        QString metin;
+    } satirlar[] = {
+        {2, 0, klasor_yuzunden.arg(2)},
+        {2, 2, ad_yuzunden.arg(2)},
+        {3, 1, klasor_yuzunden.arg(2) + "\n" + ad_yuzunden.arg(1)},
+    };
+    for (const auto& s : satirlar)
+        EXPECT_EQ(ic::yazilamadi_metni(s.yazilamayan, s.adi_reddedilen).toStdString(),
+                  s.metin.toStdString())
+            << s.yazilamayan << " " << s.adi_reddedilen;
 }
 
 // A templates file whose first size judges the head but only informs about

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <stdexcept>
 
 #include "sistem/goruntu.h"
+#include "sistem/jpeg.h"
 #include "testler/arayuz/oturum_deneme.h"
 #include "testler/ornekler.h"
 #include "testler/sistem/tutulan_geri_verme.h"
@@ -368,6 +370,48 @@ TEST(YazmaIsi, YazilamayanDosyalarSayilirVeSiradakineGecilir) {
         EXPECT_EQ(satirlar_.size(), static_cast<size_t>(s.is_sayisi) + 1);
     }
     EXPECT_EQ(icerik(k).size(), 1u);
+}
+
+// Stands in for a call that fails with the given errno.
+template <int HATA>
+int basarisiz(const char*, const char*) {
+    errno = HATA;
+    return -1;
+}
+
+// A writer into a folder that takes the bytes of every file but refuses
+// every name of those whose stem starts with "ad", and refuses the others
+// whose stem starts with "izin" outright.
+class AdReddedenYazici : public YazmaIsi {
+public:
+    using YazmaIsi::YazmaIsi;
+
+protected:
+    void dosya_yaz(std::string_view veri, const fs::path& klasor, const fs::path& taban) override {
+        auto cagrilar = goruntu_ic::sistem_cagrilari();
+        if (taban.native().starts_with("ad")) cagrilar.bos_ada_tasi = basarisiz<EPERM>;
+        if (taban.native().starts_with("izin")) cagrilar.bos_ada_tasi = basarisiz<EACCES>;
+        goruntu_ic::yeni_dosyaya_yaz(veri, klasor, taban, cagrilar);
+    }
+};
+
+// The files that failed only for their names are told apart from those the
+// folder refused, so that the window does not blame the folder for them.
+TEST(YazmaIsi, AdiReddedilenDosyalarAyriSayilir) {
+    const fs::path k = deneme_klasoru("ad_reddi");
+    const auto once = satir_sayisi();
+    AdReddedenYazici yazici(
+        {{"1", "adı ş"}, {"2", "iyi"}, {"3", "izin"}, {"4", "ad:iki"}, {"5", "ad"}}, k);
+    const Rapor r = calistir(yazici);
+    EXPECT_EQ(r.sayilar, (std::pair{1, 4}));
+    EXPECT_EQ(yazici.adi_reddedilen(), 3);
+    EXPECT_EQ(icerik(k), (std::map<std::string, std::string>{{"iyi.jpg", "2"}}));
+    const auto satirlar = yeni_satirlar(once);
+    for (const int i : {1, 4, 5})
+        EXPECT_EQ(biten(satirlar,
+                        "toplu yazma: yazilamadi dosya=" + std::to_string(i) + "/5 neden=EPERM"),
+                  1);
+    EXPECT_EQ(biten(satirlar, "toplu yazma: yazilamadi dosya=3/5 neden=EACCES"), 1);
 }
 
 // A disk that fills up in the middle of a file: that file is not left
