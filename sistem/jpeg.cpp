@@ -248,7 +248,7 @@ std::size_t ad_siniri(const std::filesystem::path& klasor) {
 }
 
 bool fat_disi(char c) {
-    return static_cast<unsigned char>(c) < 0x20 ||
+    return static_cast<unsigned char>(c) < 0x20 || c == '\x7F' ||
            std::string_view(":?*|<>\\\"").find(c) != std::string_view::npos;
 }
 
@@ -405,8 +405,9 @@ std::filesystem::path yeni_dosyaya_yaz(std::string_view veri, const std::filesys
             continue;
         }
         // Refused for its characters: tried again fitted, the count from 1.
-        if (!ad_reddi(hata)) throw YazilamadiHatasi(hata);
-        if (!tabani_uydur(t)) throw YazilamadiHatasi(hata, true);
+        // A plain name refused as well is not refused for its letters: the
+        // folder refuses every name (append-only, or gone meanwhile).
+        if (!ad_reddi(hata) || !tabani_uydur(t)) throw YazilamadiHatasi(hata);
         sayi = 1;
     }
 }

@@ -77,7 +77,7 @@ void jpg_yaz(const cv::Mat& bgr, const std::filesystem::path& hedef, int dpi,
 // claims the name and the whole file is renamed over it: a kill between the
 // two leaves that empty file under the photo's name, the whole photo beside
 // it in its ".gecici". YazilamadiHatasi with the errno, leaving nothing
-// behind; ad_reddedildi when no fitted name was taken either.
+// behind; ad_reddedildi when no name short enough for the folder is left.
 std::filesystem::path yeni_dosyaya_yaz(std::string_view veri, const std::filesystem::path& klasor,
                                        const std::filesystem::path& taban);
 

@@ -380,8 +380,9 @@ int basarisiz(const char*, const char*) {
 }
 
 // A writer into a folder that takes the bytes of every file but refuses
-// every name of those whose stem starts with "ad", and refuses the others
-// whose stem starts with "izin" outright.
+// every name of those whose stem starts with "ad", however short, and
+// refuses those whose stem starts with "izin" or "ekle" outright, the latter
+// as an append-only folder does, by the errno a stick gives a name.
 class AdReddedenYazici : public YazmaIsi {
 public:
     using YazmaIsi::YazmaIsi;
@@ -389,8 +390,9 @@ public:
 protected:
     void dosya_yaz(std::string_view veri, const fs::path& klasor, const fs::path& taban) override {
         auto cagrilar = goruntu_ic::sistem_cagrilari();
-        if (taban.native().starts_with("ad")) cagrilar.bos_ada_tasi = basarisiz<EPERM>;
+        if (taban.native().starts_with("ad")) cagrilar.bos_ada_tasi = basarisiz<ENAMETOOLONG>;
         if (taban.native().starts_with("izin")) cagrilar.bos_ada_tasi = basarisiz<EACCES>;
+        if (taban.native().starts_with("ekle")) cagrilar.bos_ada_tasi = basarisiz<EPERM>;
         goruntu_ic::yeni_dosyaya_yaz(veri, klasor, taban, cagrilar);
     }
 };
@@ -400,18 +402,25 @@ protected:
 TEST(YazmaIsi, AdiReddedilenDosyalarAyriSayilir) {
     const fs::path k = deneme_klasoru("ad_reddi");
     const auto once = satir_sayisi();
-    AdReddedenYazici yazici(
-        {{"1", "adı ş"}, {"2", "iyi"}, {"3", "izin"}, {"4", "ad:iki"}, {"5", "ad"}}, k);
+    AdReddedenYazici yazici({{"1", "adı ş"},
+                             {"2", "iyi"},
+                             {"3", "izin"},
+                             {"4", "ad:iki"},
+                             {"5", "ad"},
+                             {"6", "ekle Ayşe"}},
+                            k);
     const Rapor r = calistir(yazici);
-    EXPECT_EQ(r.sayilar, (std::pair{1, 4}));
+    EXPECT_EQ(r.sayilar, (std::pair{1, 5}));
     EXPECT_EQ(yazici.adi_reddedilen(), 3);
     EXPECT_EQ(icerik(k), (std::map<std::string, std::string>{{"iyi.jpg", "2"}}));
     const auto satirlar = yeni_satirlar(once);
     for (const int i : {1, 4, 5})
-        EXPECT_EQ(biten(satirlar,
-                        "toplu yazma: yazilamadi dosya=" + std::to_string(i) + "/5 neden=EPERM"),
+        EXPECT_EQ(biten(satirlar, "toplu yazma: yazilamadi dosya=" + std::to_string(i) +
+                                      "/6 neden=ENAMETOOLONG"),
                   1);
-    EXPECT_EQ(biten(satirlar, "toplu yazma: yazilamadi dosya=3/5 neden=EACCES"), 1);
+    EXPECT_EQ(biten(satirlar, "toplu yazma: yazilamadi dosya=3/6 neden=EACCES"), 1);
+    // Its name fitted and refused all the same: the folder's doing.
+    EXPECT_EQ(biten(satirlar, "toplu yazma: yazilamadi dosya=6/6 neden=EPERM"), 1);
 }
 
 // A disk that fills up in the middle of a file: that file is not left

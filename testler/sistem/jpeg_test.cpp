@@ -432,14 +432,14 @@ TEST(YeniDosyayaYaz, EksikCagrilardaBaskaYoldanYazar) {
 // Which letters beyond ASCII a file system takes in a name.
 enum class Harfler {
     hepsi,  // the kernel's FAT and exFAT drivers: any UTF-8
-    ascii,  // fusefat: none
+    ascii,  // fusefat: none, nor DEL
     utf8,   // exfat-fuse: only valid UTF-8
 };
 
 bool harfleri_alir(Harfler h, const std::string& ad) {
     if (h == Harfler::ascii)
         return std::none_of(ad.begin(), ad.end(),
-                            [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+                            [](char c) { return static_cast<unsigned char>(c) >= 0x7F; });
     if (h == Harfler::utf8) {
         QStringDecoder cozucu(QStringDecoder::Utf8);
         const QString metin = cozucu(QByteArrayView(ad.data(), static_cast<qsizetype>(ad.size())));
@@ -605,13 +605,20 @@ TEST(YeniDosyayaYaz, SigmayanAdKisalirReddedilenHarfDegisir) {
          {},
          "Ayşe Çelik-vesikon-k",
          "Ayşe Çelik-vesikon-k.jpg"},
+        // A folder that refuses even a plain name, as an append-only one
+        // does: not for the name.
         {"hic_ad_almaz",
          {basarisiz<EPERM>, sistem.sert_bagla, sistem.ustune_tasi},
          {},
          "Ayşe:b-vesikon-k",
          "",
-         EPERM,
-         true},
+         EPERM},
+        {"fusefat_sil_isareti",
+         fat_gibi_cagrilar<255, EPERM, EPERM, Harfler::ascii>(),
+         {},
+         "a\x7F"
+         "b-vesikon-k",
+         "a_b-vesikon-k.jpg"},
     };
     const std::string veri = jpg_kodla(renkli(30, 30), 300);
     for (const Satir& s : satirlar) {
