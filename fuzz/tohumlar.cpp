@@ -123,6 +123,67 @@ Bayt libjpeg_ile(J_COLOR_SPACE renk, int bilesen, bool ornekleme_444) {
     return sonuc;
 }
 
+void ekle16(Bayt& b, unsigned v) {
+    b.insert(b.end(), {static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)});
+}
+void ekle32(Bayt& b, unsigned v) {
+    ekle16(b, v >> 16);
+    ekle16(b, v & 0xFFFF);
+}
+
+// A big-endian TIFF of 16 x 16 grey pixels in one uncompressed tile of
+// 32 x 32: the reader weighs a tile by its own size, not the image's.
+Bayt karolu_tiff() {
+    const unsigned girisler[][3] = {{256, 3, 16}, {257, 3, 16},  {258, 3, 8},  {259, 3, 1},
+                                    {262, 3, 1},  {277, 3, 1},   {322, 3, 32}, {323, 3, 32},
+                                    {324, 4, 0},  {325, 4, 1024}};
+    const unsigned veri_yeri = 8 + 2 + 12 * 10 + 4;
+    Bayt b{'M', 'M', 0, 42};
+    ekle32(b, 8);
+    ekle16(b, 10);
+    for (const auto& g : girisler) {
+        ekle16(b, g[0]);
+        ekle16(b, g[1]);
+        ekle32(b, 1);
+        const unsigned deger = g[0] == 324 ? veri_yeri : g[2];
+        if (g[1] == 3) {
+            ekle16(b, deger);
+            ekle16(b, 0);
+        } else {
+            ekle32(b, deger);
+        }
+    }
+    ekle32(b, 0);
+    for (unsigned i = 0; i < 1024; ++i) b.push_back(static_cast<unsigned char>(i));
+    return b;
+}
+
+// A 16 x 16 grey progressive JPEG of a DC scan and `ac` AC scans without
+// data: the reader counts scans, of which a file may have at most so many.
+Bayt bos_taramali_jpeg(int ac) {
+    Bayt b{0xFF, 0xD8};
+    const auto bolum = [&](unsigned char isaret, const Bayt& govde) {
+        b.insert(b.end(), {0xFF, isaret});
+        ekle16(b, static_cast<unsigned>(govde.size() + 2));
+        b.insert(b.end(), govde.begin(), govde.end());
+    };
+    Bayt nicem(65, 1);
+    nicem[0] = 0;
+    bolum(0xDB, nicem);
+    bolum(0xC2, {8, 0, 16, 0, 16, 1, 1, 0x11, 0});
+    // One code, a zero bit: a DC difference of 0, an end of block.
+    for (const unsigned char sinif : {0x00, 0x10}) {
+        Bayt tablo(18, 0);
+        tablo[0] = sinif;
+        tablo[1] = 1;
+        bolum(0xC4, tablo);
+    }
+    bolum(0xDA, {1, 1, 0, 0, 0, 0});
+    for (int i = 0; i < ac; ++i) bolum(0xDA, {1, 1, 0, 1, 63, 0});
+    b.insert(b.end(), {0xFF, 0xD9});
+    return b;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -149,12 +210,14 @@ int main(int argc, char** argv) {
         {"exif_8_mm.jpg", exif_ile(jpeg, exif(8, false))},
         {"cmyk.jpg", libjpeg_ile(JCS_CMYK, 4, false)},
         {"kuyruklu.jpg", kuyruklu},
+        {"bos_taramali.jpg", bos_taramali_jpeg(8)},
         {"renkli.png", kodla(".png", desen(8, 8, CV_8UC3))},
         {"gri.png", kodla(".png", desen(8, 8, CV_8UC1))},
         {"saydam.png", kodla(".png", desen(8, 8, CV_8UC4))},
         {"derin.png", kodla(".png", desen(8, 8, CV_16UC3))},
         {"renkli.bmp", kodla(".bmp", desen(4, 4, CV_8UC3))},
         {"renkli.tiff", kodla(".tiff", desen(4, 4, CV_8UC3))},
+        {"karolu.tiff", karolu_tiff()},
         {"renkli.webp", kodla(".webp", desen(8, 8, CV_8UC3))},
     };
     const auto yaz = [](const fs::path& yol, const Bayt& bayt) {

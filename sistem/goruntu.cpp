@@ -88,17 +88,18 @@ namespace goruntu_ic {
 cv::Mat baytlari_coz(std::string_view veri, std::uint64_t bellek_bayti) {
     if (veri.empty()) throw GoruntuHatasi("bos");
     const auto* p = reinterpret_cast<const std::uint8_t*>(veri.data());
-    if (veri.size() >= 2 && p[0] == 0xFF && p[1] == 0xD8 && !jpeg_tam(veri))
-        throw GoruntuHatasi("kesik");
+    if (veri.size() >= 2 && p[0] == 0xFF && p[1] == 0xD8) {
+        const JpegYapisi yapi = jpeg_yapisi(veri);
+        if (!yapi.tam) throw GoruntuHatasi("kesik");
+        if (yapi.tarama > EN_COK_TARAMA) throw GoruntuHatasi("bozuk");
+    }
     if (!bellekten_cozulur(veri) || veri.size() > static_cast<std::size_t>(INT_MAX))
         throw GoruntuHatasi("bozuk");
     // Judged by the header before a pixel is made: a size the decoder would
-    // refuse or more pixels than the file's bytes can code is damage; more
+    // refuse or more data than the file's bytes can code is damage; more
     // memory than the machine can give now is not.
     const auto baslik = baslik_oku(veri);
-    if (!baslik || !cozucu_sinirinda(*baslik)) throw GoruntuHatasi("bozuk");
-    if (baslik->jpeg &&
-        baslik->genislik * baslik->yukseklik > JPEG_BAYT_BASINA_PIKSEL * veri.size())
+    if (!baslik || !cozucu_sinirinda(*baslik) || veri.size() < baslik->en_az_bayt)
         throw GoruntuHatasi("bozuk");
     if (const auto gereken = gereken_bellek(*baslik, veri.size()); gereken > bellek_bayti)
         bellek_yetmiyor(gereken, bellek_bayti);

@@ -51,11 +51,11 @@ std::string dosya_uzantisi(const std::filesystem::path& yol);
 // applied, alpha dropped, grey expanded, deep samples reduced). The format is
 // taken from the bytes, not the name. GoruntuHatasi heic, bicim, okunamadi,
 // bos, kesik or bozuk; bozuk also, before a pixel is made, for a header
-// without a size the decoder would take as it is, or an image beyond the
-// decoder's limits or larger than its file can code. BellekYetmiyor, logged
-// with the bytes needed and available, before a pixel is made, for a file or
-// image that the memory this process can still take would not hold beside
-// its working copies.
+// without a size the decoder would take as it is, an image beyond the
+// decoder's limits or larger than its file can code, or a JPEG of more than
+// EN_COK_TARAMA scans. BellekYetmiyor, logged with the bytes needed and
+// available, before a pixel is made, for a file or image that the memory
+// this process can still take would not hold beside its working copies.
 cv::Mat oku(const std::filesystem::path& yol);
 
 // The working copy and the factor that takes photo points into it.
@@ -84,15 +84,21 @@ struct Baslik {
     std::uint64_t genislik = 0;
     std::uint64_t yukseklik = 0;
     // What the decoder holds beside the pixels, such as the coefficients of
-    // a JPEG that comes in several scans.
+    // a JPEG that comes in several scans or the buffers of one TIFF tile.
     std::uint64_t cozucu_bayti = 0;
-    // Whether the image is a JPEG, held to JPEG_BAYT_BASINA_PIKSEL.
-    bool jpeg = false;
+    // The fewest bytes a whole file with this header has: its image's data
+    // at the most its coding can pack into a byte. 0 where the coding sets
+    // no such bound.
+    std::uint64_t en_az_bayt = 0;
 };
 // A Huffman-coded JPEG spends at least one bit on every 8x8 block of every
 // component, so its file holds at most 512 pixels per byte; no real photo
 // comes near that with arithmetic coding either.
 inline constexpr std::uint64_t JPEG_BAYT_BASINA_PIKSEL = 512;
+// Every scan of a JPEG walks all blocks of its components, even a scan
+// without data, so a small file of many scans decodes for minutes. Real
+// progressive photos have about ten; libjpeg-turbo's own guard stops at 500.
+inline constexpr std::size_t EN_COK_TARAMA = 500;
 // The header of the formats oku decodes; nothing when it holds no size.
 std::optional<Baslik> baslik_oku(std::string_view veri);
 // Whether the size is within EN_COK_KENAR and EN_COK_PIKSEL.
@@ -100,11 +106,15 @@ bool cozucu_sinirinda(const Baslik& b);
 // The most memory that opening such an image, finding its face and saving
 // its frame take at once, for an image within the decoder's limits.
 std::uint64_t gereken_bellek(const Baslik& b, std::uint64_t dosya_bayti);
-// Whether a JPEG's own data reaches its end-of-image marker. The segments
-// are walked by their lengths, so an embedded thumbnail's end marker does not
-// count and bytes appended after the image (a phone's motion video, maker
-// data) are ignored.
-bool jpeg_tam(std::string_view veri);
+// What walking a JPEG's segments by their lengths finds: whether its own
+// data reaches its end-of-image marker, and how many scans come before it.
+// An embedded thumbnail's markers do not count, and bytes appended after the
+// image (a phone's motion video, maker data) are ignored.
+struct JpegYapisi {
+    bool tam = false;
+    std::size_t tarama = 0;
+};
+JpegYapisi jpeg_yapisi(std::string_view veri);
 // 16 and 32-bit numbers in either byte order.
 unsigned oku16(const std::uint8_t* p, bool kucuk_uclu);
 std::uint32_t oku32(const std::uint8_t* p, bool kucuk_uclu);

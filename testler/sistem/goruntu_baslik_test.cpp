@@ -3,6 +3,7 @@
 // take, is refused at once instead of filling the memory.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -93,10 +94,9 @@ std::uint32_t crc32(std::string_view v) {
     return ~c;
 }
 
-// A black one-bit grey PNG of any size in a file a thousand times smaller
-// than its pixels: the deflate stream is one zero and then copies of 258
-// bytes from one byte back.
-std::string sifir_png(unsigned w, unsigned h) {
+// A zlib stream of `n` zero bytes, about 160 of them to a byte: one zero
+// and then copies of 258 bytes from one byte back.
+std::string sifir_zlib(std::uint64_t n) {
     std::string akis = "\x78\x01";
     std::uint32_t birikim = 0;
     int dolu = 0;
@@ -108,21 +108,87 @@ std::string sifir_png(unsigned w, unsigned h) {
     const auto kod = [&](unsigned k, int uzunluk) {
         for (int i = uzunluk - 1; i >= 0; --i) bit((k >> i) & 1);
     };
-    const std::uint64_t ham = std::uint64_t{h} * (1 + (w + 7) / 8);
     bit(1), bit(1), bit(0);  // the last block, fixed codes
     kod(0x30, 8);            // the literal zero
-    for (std::uint64_t i = 0; i < (ham - 1) / 258; ++i) kod(0xC5, 8), kod(0, 5);
-    for (std::uint64_t i = 0; i < (ham - 1) % 258; ++i) kod(0x30, 8);
+    for (std::uint64_t i = 0; i < (n - 1) / 258; ++i) kod(0xC5, 8), kod(0, 5);
+    for (std::uint64_t i = 0; i < (n - 1) % 258; ++i) kod(0x30, 8);
     kod(0, 7);  // end of block
     if (dolu) akis += static_cast<char>(birikim);
-    akis += be32(static_cast<unsigned>((ham % 65521) << 16 | 1));  // Adler-32 of zeros
+    return akis + be32(static_cast<unsigned>((n % 65521) << 16 | 1));  // Adler-32 of zeros
+}
 
+// A PNG of `w` x `h` pixels of bit depth `bit` and colour type `renk`
+// whose one IDAT chunk holds `idat`.
+std::string png(unsigned w, unsigned h, unsigned bit, unsigned renk, const std::string& idat) {
     const auto parca = [](std::string tur, const std::string& veri) {
         return be32(static_cast<unsigned>(veri.size())) + tur + veri + be32(crc32(tur + veri));
     };
-    return std::string("\x89PNG\r\n\x1A\n", 8) +
-           parca("IHDR", be32(w) + be32(h) + std::string("\x01\0\0\0\0", 5)) + parca("IDAT", akis) +
+    const std::string ihdr =
+        be32(w) + be32(h) + static_cast<char>(bit) + static_cast<char>(renk) + std::string(3, '\0');
+    return std::string("\x89PNG\r\n\x1A\n", 8) + parca("IHDR", ihdr) + parca("IDAT", idat) +
            parca("IEND", "");
+}
+
+// A black one-bit grey PNG of any size in a file a thousand times smaller
+// than its pixels.
+std::string sifir_png(unsigned w, unsigned h) {
+    return png(w, h, 1, 0, sifir_zlib(std::uint64_t{h} * (1 + (w + 7) / 8)));
+}
+
+// A big-endian TIFF of `w` x `h` grey 8-bit pixels in one strip, or in
+// tiles of `karo` x `karo` when `karo` is not 0, compressed by `sikistirma`;
+// `veri`, the first strip or tile, follows the one IFD.
+std::string gri_tiff(unsigned w, unsigned h, unsigned sikistirma, const std::string& veri,
+                     unsigned karo = 0) {
+    const auto boy = static_cast<unsigned>(veri.size());
+    const unsigned yer = 8 + 2 + 12 * (karo ? 10 : 9) + 4;
+    std::vector<std::string> girisler = {
+        tiff_girisi(256, 4, 1, w), tiff_girisi(257, 4, 1, h), tiff_girisi(258, 3, 1, 8),
+        tiff_girisi(259, 3, 1, sikistirma), tiff_girisi(262, 3, 1, 1)};
+    if (karo)
+        girisler.insert(girisler.end(), {tiff_girisi(277, 3, 1, 1), tiff_girisi(322, 4, 1, karo),
+                                         tiff_girisi(323, 4, 1, karo), tiff_girisi(324, 4, 1, yer),
+                                         tiff_girisi(325, 4, 1, boy)});
+    else
+        girisler.insert(girisler.end(), {tiff_girisi(273, 4, 1, yer), tiff_girisi(277, 3, 1, 1),
+                                         tiff_girisi(278, 4, 1, h), tiff_girisi(279, 4, 1, boy)});
+    return tiff(girisler) + be32(0) + veri;
+}
+
+// A Windows BMP of `w` x `h` pixels of `bit` bits, compressed by
+// `sikistirma`, with a palette for 8 bits and then `veri`.
+std::string bmp(unsigned w, unsigned h, unsigned bit, unsigned sikistirma,
+                const std::string& veri) {
+    const std::string palet(bit == 8 ? 256 * 4 : 0, '\0');
+    const auto yer = static_cast<unsigned>(54 + palet.size());
+    return "BM" + le32(yer + static_cast<unsigned>(veri.size())) + le32(0) + le32(yer) + le32(40) +
+           le32(w) + le32(h) + le16(1) + le16(bit) + le32(sikistirma) + std::string(20, '\0') +
+           palet + veri;
+}
+
+// A grey progressive JPEG of `kenar` x `kenar` pixels, or of as many as its
+// bytes may hold: a DC scan and `ac` AC scans, none with any data, which the
+// decoder fills with zeros and still walks block by block.
+std::string bos_taramali_jpeg(std::size_t ac, unsigned kenar = 0) {
+    const auto bolum = [](char isaret, const std::string& govde) {
+        return std::string("\xFF") + isaret + be16(static_cast<unsigned>(govde.size() + 2)) + govde;
+    };
+    // One code, a zero bit: a DC difference of 0, an end of block.
+    const std::string tablo = '\x01' + std::string(15, '\0') + '\0';
+    const std::string basi = bolum('\xDB', '\0' + std::string(64, '\x01')) +
+                             bolum('\xC4', '\x00' + tablo) + bolum('\xC4', '\x10' + tablo);
+    const std::string dc = bolum('\xDA', std::string("\x01\x01\x00\x00\x00\x00", 6));
+    const std::string ac_taramasi = bolum('\xDA', std::string("\x01\x01\x00\x01\x3F\x00", 6));
+    const std::size_t boy = 2 + basi.size() + 13 + dc.size() * (1 + ac) + 2;
+    if (kenar == 0)
+        kenar =
+            static_cast<unsigned>(std::sqrt(double(boy * goruntu_ic::JPEG_BAYT_BASINA_PIKSEL))) /
+            8 * 8;
+    const std::string sof =
+        bolum('\xC2', '\x08' + be16(kenar) + be16(kenar) + "\x01\x01\x11" + '\0');
+    std::string v = "\xFF\xD8" + basi + sof + dc;
+    for (std::size_t i = 0; i < ac; ++i) v += ac_taramasi;
+    return v + "\xFF\xD9";
 }
 
 // A few hundred bytes claiming 32768 x 32768 pixels, and a megabyte of zeros
@@ -144,6 +210,97 @@ TEST(Oku, DevBoyutIddiaEdenKucukDosyaHizlaReddedilir) {
         const int kod =
             deneme::sinirli_cocukta([&] { return sonuc([&] { oku(k / ad); }) == beklenen ? 0 : 1; },
                                     1, program_payi() + 100 * MB);
+        EXPECT_EQ(kod, 0);
+    }
+}
+
+// Files whose bytes cannot hold the image their header claims are damaged,
+// and said so before their memory is weighed, on a machine that could never
+// take them; a file that could be whole and does not fit is the machine's
+// fault. Each through oku, in a child with about 300 MB to spare.
+TEST(Oku, TutamayacagiGoruntuyuSoyleyenDosyaBozuk) {
+    const fs::path k = deneme::klasor();
+    // 422 bytes claiming a gigabyte of grey.
+    const auto dev_tiff = [](unsigned sikistirma) {
+        return gri_tiff(60000, 17000, sikistirma, std::string(300, '\0'));
+    };
+    struct Satir {
+        const char* ad;
+        std::string veri;
+        const char* beklenen;
+    };
+    const Satir satirlar[] = {
+        {"tiff, ham", dev_tiff(1), "bozuk"},
+        {"tiff, lzw", dev_tiff(5), "bozuk"},
+        {"tiff, deflate", dev_tiff(8), "bozuk"},
+        {"tiff, packbits", dev_tiff(32773), "bozuk"},
+        // JPEG coding sets no bound on what a byte decodes to.
+        {"tiff, jpeg", dev_tiff(7), "bellek"},
+        // 16 x 16 pixels in one tile of 16384 x 16384, whose rows covering
+        // the image are there, or the whole tile.
+        {"karo, ilk satirlar", gri_tiff(16, 16, 8, sifir_zlib(16 * 16384), 16384), "bozuk"},
+        {"karo, tamami", gri_tiff(16, 16, 8, sifir_zlib(16384ull * 16384), 16384), "bellek"},
+        // 70 bytes claiming 32768 x 32768 pixels of 24 bits.
+        {"bmp, ham", bmp(32768, 32768, 24, 0, std::string(16, '\0')), "bozuk"},
+        // Run-length coding may end the image at once, all one colour.
+        {"bmp, rle8", bmp(32768, 32768, 8, 1, std::string("\0\x01", 2)), "bellek"},
+        {"png, deflate asan", png(60000, 17000, 8, 2, sifir_zlib(1 << 20)), "bozuk"},
+        {"png, deflate yeten", sifir_png(32768, 32768), "bellek"},
+    };
+    for (const auto& s : satirlar) {
+        SCOPED_TRACE(s.ad);
+        deneme::yaz(k / "foto.jpg", s.veri);
+        const int kod = deneme::sinirli_cocukta(
+            [&] { return sonuc([&] { oku(k / "foto.jpg"); }) == s.beklenen ? 0 : 1; }, 60,
+            program_payi() + 300 * MB);
+        EXPECT_EQ(kod, 0);
+    }
+    ASSERT_EQ(dev_tiff(1).size(), 422u);
+}
+
+// A 16 x 16 TIFF in one tile of 16384 x 16384 is refused as damaged before
+// its decoder makes the tile's gigabyte buffer. The child has room for that
+// buffer, so that a decoder making it shows in the peak instead of failing.
+TEST(Oku, DevKaroluTiffBellekAyirmadanBozuk) {
+    const fs::path k = deneme::klasor();
+    deneme::yaz(k / "yuz.jpg", gri_tiff(16, 16, 8, sifir_zlib(16 * 16384), 16384));
+    const auto alan = [](std::string_view ad) {
+        std::ifstream akis("/proc/self/status");
+        for (std::string satir; std::getline(akis, satir);)
+            if (satir.starts_with(ad)) return std::stoull(satir.substr(ad.size())) * 1024;
+        return 0ull;
+    };
+    const int kod = deneme::sinirli_cocukta(
+        [&] {
+            const auto once = alan("VmSize:");
+            const std::string s = sonuc([&] { oku(k / "yuz.jpg"); });
+            return s == "bozuk" && alan("VmPeak:") - once < 300 * MB ? 0 : 1;
+        },
+        60, 1536 * MB);
+    EXPECT_EQ(kod, 0);
+}
+
+// A progressive JPEG of many scans without data decodes for minutes; beyond
+// EN_COK_TARAMA scans it is damaged, whatever the machine.
+TEST(Oku, CokTaramaliJpegBozuk) {
+    struct Satir {
+        const char* ad;
+        std::string veri;
+        const char* beklenen;
+    };
+    const Satir satirlar[] = {
+        {"100 KB, 10001 tarama", bos_taramali_jpeg(10000), "bozuk"},
+        {"sinirda", bos_taramali_jpeg(goruntu_ic::EN_COK_TARAMA - 1, 16), ""},
+        {"bir fazla", bos_taramali_jpeg(goruntu_ic::EN_COK_TARAMA, 16), "bozuk"},
+    };
+    for (const auto& s : satirlar) {
+        SCOPED_TRACE(s.ad);
+        const int kod = deneme::sinirli_cocukta(
+            [&] {
+                return sonuc([&] { goruntu_ic::baytlari_coz(s.veri, SINIRSIZ); }) == s.beklenen ? 0
+                                                                                                : 1;
+            },
+            60);
         EXPECT_EQ(kod, 0);
     }
 }
@@ -251,6 +408,9 @@ TEST(BaslikOku, CozucununOkuyacagiBoyut) {
         // The decoder keeps the first of two entries, as the reader does.
         {"tiff, genislik iki kez", tiff({genislik, tiff_girisi(256, 4, 1, 20000), yukseklik}),
          boyut},
+        // Found by fuzzing: tiles over an image of no rows.
+        {"tiff, karolu, satirsiz",
+         tiff({genislik, tiff_girisi(257, 3, 1, 0), tiff_girisi(322, 3, 1, 32)}), Boyut{{300, 0}}},
         {"bmp, en kisa", bmp, boyut},
         {"bmp, bir bayt kisa", bmp.substr(0, 25), std::nullopt},
         {"bmp, os/2 basligi", os2_bmp, boyut},
@@ -271,7 +431,7 @@ TEST(BaslikOku, CozucununOkuyacagiBoyut) {
     // Sizes whose product passes 2^64 stay at the top rather than wrap to a
     // small number.
     const auto dev = goruntu_ic::baslik_oku(
-        tiff({tiff_girisi(256, 4, 1, 1u << 31), tiff_girisi(257, 4, 1, 1u << 29)}));
+        tiff({tiff_girisi(256, 4, 1, 1u << 31), tiff_girisi(257, 4, 1, 1u << 31)}));
     ASSERT_TRUE(dev);
     EXPECT_EQ(dev->cozucu_bayti, SINIRSIZ);
 }
