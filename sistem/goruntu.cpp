@@ -6,8 +6,11 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <iostream>
+#include <opencv2/core/utils/logger.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+#include <streambuf>
 
 #include "cekirdek/dosya_oku.h"
 #include "kabuk/gunluk.h"
@@ -62,7 +65,20 @@ bool bellekten_cozulur(std::string_view v) {
            (basi("RIFF") && v.size() >= 12 && v.substr(8, 4) == "WEBP");
 }
 
+// Takes every character and keeps none.
+class Yutucu : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
 }  // namespace
+
+void kutuphaneleri_sustur() {
+    cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT);
+    static Yutucu yutucu;
+    std::cerr.rdbuf(&yutucu);
+}
 
 std::string dosya_uzantisi(const std::filesystem::path& yol) {
     const std::u8string ad = yol.filename().u8string();

@@ -58,6 +58,15 @@ std::string dosya_uzantisi(const std::filesystem::path& yol);
 // this process can still take would not hold beside its working copies.
 cv::Mat oku(const std::filesystem::path& yol);
 
+// Turns off what OpenCV prints on the console for a damaged file: its log,
+// whose level also decides whether it shows libtiff's warnings, and the
+// lines its decoder writes straight to std::cerr. The program says what it
+// found in its own log, and writes its own console lines through stdio,
+// never std::cerr. (libpng and libjpeg in OpenCV's readers still print
+// through stdio, which OpenCV gives no way to redirect.) Called at start,
+// before any thread.
+void kutuphaneleri_sustur();
+
 // The working copy and the factor that takes photo points into it.
 struct KucukKopya {
     cv::Mat goruntu;

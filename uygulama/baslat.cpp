@@ -27,6 +27,7 @@
 #include "kabuk/veri_klasoru.h"
 #include "kabuk/yollar.h"
 #include "sistem/bellek.h"
+#include "sistem/goruntu.h"
 #include "uygulama/oz_denetim.h"
 #include "uygulama/sinyaller.h"
 #include "uygulama/tek_ornek.h"
@@ -173,6 +174,7 @@ void _oturum_kapaniyor(QSessionManager&) { gunluk::cikis("oturum_kapanisi"); }
 
 int main(int argc, char** argv) {
     ayiriciyi_sinirla();
+    kutuphaneleri_sustur();
     uygulama_kimligi_ata();
     const gunluk::Kaydedici* log = nullptr;
     try {

@@ -1,7 +1,9 @@
 // Photos are weighed by their headers before a pixel is made: a file that
 // claims more pixels than its bytes can code, or more than the machine can
 // take, is refused at once instead of filling the memory.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -303,6 +305,28 @@ TEST(Oku, CokTaramaliJpegBozuk) {
             60);
         EXPECT_EQ(kod, 0);
     }
+}
+
+// A damaged file that reaches OpenCV's decoder leaves nothing on the
+// console once the libraries are silenced; the program's own stdio lines
+// still get there.
+TEST(Oku, BozukDosyaKonsolaYazmaz) {
+    const fs::path k = deneme::klasor();
+    // The strip's bytes are there, where its offset does not point.
+    std::string veri = gri_tiff(16, 16, 1, std::string(256, '\0'));
+    veri.replace(10 + 12 * 5 + 8, 4, be32(100000));
+    deneme::yaz(k / "foto.jpg", veri);
+    const fs::path cikti = k / "konsol.txt";
+    const int kod = deneme::sinirli_cocukta([&] {
+        const int fd = ::open(cikti.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0 || ::dup2(fd, STDERR_FILENO) < 0) return 2;
+        kutuphaneleri_sustur();
+        const std::string s = sonuc([&] { oku(k / "foto.jpg"); });
+        std::fprintf(stderr, "kendi satiri\n");
+        return s == "bozuk" ? 0 : 1;
+    });
+    EXPECT_EQ(kod, 0);
+    EXPECT_EQ(deneme::oku(cikti), "kendi satiri\n");
 }
 
 // What each file can hold and each stated machine can take: more pixels than
