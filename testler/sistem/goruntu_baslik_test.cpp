@@ -244,8 +244,9 @@ TEST(Oku, TutamayacagiGoruntuyuSoyleyenDosyaBozuk) {
         {"karo, tamami", gri_tiff(16, 16, 8, sifir_zlib(16384ull * 16384), 16384), "bellek"},
         // 70 bytes claiming 32768 x 32768 pixels of 24 bits.
         {"bmp, ham", bmp(32768, 32768, 24, 0, std::string(16, '\0')), "bozuk"},
-        // Run-length coding may end the image at once, all one colour.
-        {"bmp, rle8", bmp(32768, 32768, 8, 1, std::string("\0\x01", 2)), "bellek"},
+        // Run-length coding may end the image at once, all one colour; the
+        // size is within what the decoder takes of a BMP.
+        {"bmp, rle8", bmp(16384, 16384, 8, 1, std::string("\0\x01", 2)), "bellek"},
         {"png, deflate asan", png(60000, 17000, 8, 2, sifir_zlib(1 << 20)), "bozuk"},
         {"png, deflate yeten", sifir_png(32768, 32768), "bellek"},
     };
