@@ -87,19 +87,18 @@ public:
 
     // Closes the window as its close button does, with another exit reason.
     void kapat(std::string_view sebep);
-    // What the close's waits for its workers ask every _SON_BEKLEME_ADIMI_MS:
-    // whether a signal asked the program to end, so that none of them is
-    // waited for any longer.
+    // What the close's waits for its workers, and the wait for the writer's
+    // last file, ask every _SON_BEKLEME_ADIMI_MS: whether a signal asked the
+    // program to end, so that nothing is waited for any longer.
     void sinyal_sorusu_ata(std::function<bool()> sinyal_geldi) {
         _sinyal_geldi = std::move(sinyal_geldi);
     }
     // After the close: waits for the file the batch writer was on when the
     // close's wait ran out, and for its count line, as long as the close
-    // waits for a worker and only until `sinyal_geldi` (asked every
-    // _SON_BEKLEME_ADIMI_MS) says a signal asked the program to end. False
-    // when the writer was left running: the log then says which file it was
-    // on, and the process must end without waiting for that thread.
-    bool yazilan_dosyayi_bekle(const std::function<bool()>& sinyal_geldi = {});
+    // waits for a worker and only until a signal asks the program to end.
+    // False when the writer was left running: the log then says which file
+    // it was on, and the process must end without waiting for that thread.
+    bool yazilan_dosyayi_bekle();
 
 public slots:
     // For the single-instance server's newConnection: takes the pending
@@ -225,6 +224,9 @@ private:
     QAction* _eylem_ekle(QMenu* menu, const QString& metin,
                          const QKeySequence& kisayol = QKeySequence());
     void _geometri_yukle();
+    // Waits for the thread at most _KAPANIS_BEKLEME_MS: nullptr once it has
+    // ended, else why the wait stopped ("sure", or "sinyal" when asked).
+    const char* _sinirli_bekle(QThread* is) const;
 
     // Dialog openers.
     void _ayarlari_ac();

@@ -36,6 +36,16 @@ QRect ekranlara_sigdir(const QRect& alan, const QRect& ekranlar) {
 
 }  // namespace
 
+const char* AnaPencere::_sinirli_bekle(QThread* is) const {
+    const QDeadlineTimer son(_KAPANIS_BEKLEME_MS);
+    while (
+        !is->wait(QDeadlineTimer(std::min<qint64>(_SON_BEKLEME_ADIMI_MS, son.remainingTime())))) {
+        if (_sinyal_geldi && _sinyal_geldi()) return "sinyal";
+        if (son.hasExpired()) return "sure";
+    }
+    return nullptr;
+}
+
 AnaPencere::~AnaPencere() {
     // Only a window destroyed without being closed still has workers here;
     // a thread object must not die while its thread runs.
@@ -44,6 +54,8 @@ AnaPencere::~AnaPencere() {
         disconnect(is, nullptr, this, nullptr);
         is->wait();
     }
+    // What answered the signal question may be gone by now.
+    _sinyal_geldi = nullptr;
     yazilan_dosyayi_bekle();
 }
 
@@ -52,21 +64,13 @@ void AnaPencere::kapat(std::string_view sebep) {
     close();
 }
 
-bool AnaPencere::yazilan_dosyayi_bekle(const std::function<bool()>& sinyal_geldi) {
+bool AnaPencere::yazilan_dosyayi_bekle() {
     if (!_kalan_yazan) return true;
     // The writer was asked at the close to stop after the file it was on, so
     // this is one file; but a folder that stopped answering (a network share)
     // may never finish it, and the run must end all the same. A file left
     // keeps its temporary name: no name ever holds part of a photo.
-    const QDeadlineTimer son(_KAPANIS_BEKLEME_MS);
-    const char* neden = nullptr;
-    while (!neden && !_kalan_yazan->wait(QDeadlineTimer(
-                         std::min<qint64>(_SON_BEKLEME_ADIMI_MS, son.remainingTime())))) {
-        if (sinyal_geldi && sinyal_geldi())
-            neden = "sinyal";
-        else if (son.hasExpired())
-            neden = "sure";
-    }
+    const char* neden = _sinirli_bekle(_kalan_yazan);
     if (neden) {
         // The file by its place among the jobs: its name stays out of the log.
         if (const int sira = _kalan_yazan->yazilan_dosya(); sira > 0)
@@ -140,17 +144,9 @@ void AnaPencere::closeEvent(QCloseEvent* olay) {
         // busy then stops after the file it is on, and the end of the run
         // waits for that file (yazilan_dosyayi_bekle), so none is cut.
         // A signal that comes meanwhile ends the waits: the run is to end now.
-        const auto bekle = [this](QThread* is) {
-            const QDeadlineTimer son(_KAPANIS_BEKLEME_MS);
-            while (!is->wait(
-                QDeadlineTimer(std::min<qint64>(_SON_BEKLEME_ADIMI_MS, son.remainingTime())))) {
-                if (son.hasExpired() || (_sinyal_geldi && _sinyal_geldi())) return false;
-            }
-            return true;
-        };
-        const auto birak = [this, &bekle](QThread* is) {
+        const auto birak = [this](QThread* is) {
             if (!is) return;
-            const bool bitti = bekle(is);
+            const bool bitti = !_sinirli_bekle(is);
             disconnect(is, nullptr, this, nullptr);
             if (!bitti) {
                 if (auto* yazan = qobject_cast<YazmaIsi*>(is)) {

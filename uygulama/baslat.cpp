@@ -147,8 +147,7 @@ int calis(int argc, char** argv, const gunluk::Kaydedici& log) {
     AnaPencere pencere;
     pencere.show();
     sinyaller::KapanisBaglantisi sinyal_kapanisi(pencere);
-    const auto sinyal_geldi = [&] { return sinyal_kapanisi.kapanista_geldi(); };
-    pencere.sinyal_sorusu_ata(sinyal_geldi);
+    pencere.sinyal_sorusu_ata([&] { return sinyal_kapanisi.kapanista_geldi(); });
     // Only now: a request can never arrive before there is a window to bring forward.
     std::optional<KanalKapatici> kanal_kapatici;
     if (QLocalServer* kanal = tek_ornek::kanal_ac(kanal_adi, &uygulama, log)) {
@@ -159,7 +158,7 @@ int calis(int argc, char** argv, const gunluk::Kaydedici& log) {
 
     log.info("hazir surum=%s dil=%s", SURUM, dil_kodu);
     const int cikis_kodu = uygulama.exec();
-    const bool yazan_bitti = pencere.yazilan_dosyayi_bekle(sinyal_geldi);
+    const bool yazan_bitti = pencere.yazilan_dosyayi_bekle();
     log.info("kapaniyor (kod=%d)", cikis_kodu);
     // The writer left on a folder that does not answer still runs: nothing
     // may be torn down under it. The settings and the log are written, and

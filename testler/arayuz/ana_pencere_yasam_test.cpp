@@ -389,6 +389,7 @@ TEST_F(AnaPencereTesti, KapanistaGelenSinyalBeklemeyiBitirir) {
     EXPECT_FALSE(p->_toplu_is);
     EXPECT_EQ(p->_kalan_yazan, yazan);
     birak.set_value();
+    p->sinyal_sorusu_ata({});
     EXPECT_TRUE(p->yazilan_dosyayi_bekle());
 }
 
