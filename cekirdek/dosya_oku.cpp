@@ -32,14 +32,17 @@ std::string dosya_oku(const std::filesystem::path& yol, std::uint64_t en_cok_bay
     if (!S_ISREG(bilgi.st_mode)) throw DosyaHatasi("dosya degil");
     if (static_cast<std::uint64_t>(bilgi.st_size) > en_cok_bayt)
         throw DosyaCokBuyuk("dosya cok buyuk");
-    const int bayraklar = ::fcntl(fd, F_GETFL);
-    if (bayraklar == -1 || ::fcntl(fd, F_SETFL, bayraklar & ~O_NONBLOCK) == -1)
-        throw DosyaHatasi("dosya okunamadi");
+    if (!beklemeli_yap(fd)) throw DosyaHatasi("dosya okunamadi");
 
     // Never more than the size it had when opened, even if it grows meanwhile.
     auto veri = sonuna_kadar_oku(fd, static_cast<std::uint64_t>(bilgi.st_size));
     if (!veri) throw DosyaHatasi("dosya okunamadi");
     return std::move(*veri);
+}
+
+bool beklemeli_yap(int fd) {
+    const int bayraklar = ::fcntl(fd, F_GETFL);
+    return bayraklar != -1 && ::fcntl(fd, F_SETFL, bayraklar & ~O_NONBLOCK) != -1;
 }
 
 std::optional<std::string> sonuna_kadar_oku(int fd, std::uint64_t en_cok_bayt) {

@@ -19,6 +19,11 @@ namespace vesikon {
 std::string dosya_oku(const std::filesystem::path& yol,
                       std::uint64_t en_cok_bayt = std::numeric_limits<std::uint64_t>::max());
 
+// Makes reads and writes on `fd`, opened with O_NONBLOCK so that nothing at
+// its name could hold the open, wait again as a regular file's do. False,
+// with errno set, when the flags cannot be changed.
+bool beklemeli_yap(int fd);
+
 // What an open `fd` holds from where it stands to its end, but never more
 // than `en_cok_bayt`, in as many reads as that takes: a read may give less
 // than it was asked long before the end (a file of /proc or /sys comes a page

@@ -20,6 +20,7 @@
 #include <thread>
 #include <typeinfo>
 
+#include "cekirdek/dosya_oku.h"
 #include "cekirdek/hatalar.h"
 #include "kabuk/cokme.h"
 #include "kabuk/hepsini_yaz.h"
@@ -101,9 +102,7 @@ private:
                    O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
         if (yeni < 0) return false;
         struct stat durum {};
-        const int bayraklar = ::fcntl(yeni, F_GETFL);
-        if (::fstat(yeni, &durum) != 0 || !S_ISREG(durum.st_mode) || bayraklar == -1 ||
-            ::fcntl(yeni, F_SETFL, bayraklar & ~O_NONBLOCK) == -1) {
+        if (::fstat(yeni, &durum) != 0 || !S_ISREG(durum.st_mode) || !beklemeli_yap(yeni)) {
             ::close(yeni);
             return false;
         }

@@ -397,9 +397,7 @@ int ac(const std::filesystem::path& dosya, int bayraklar, std::filesystem::path&
         ::close(fd);
         throw DosyaReddedildi(dosya, Red{*sorun, gercek});
     }
-    const int durum_bayraklari = ::fcntl(fd, F_GETFL);
-    if (!(bayraklar & O_NONBLOCK) &&
-        (durum_bayraklari == -1 || ::fcntl(fd, F_SETFL, durum_bayraklari & ~O_NONBLOCK) == -1)) {
+    if (!(bayraklar & O_NONBLOCK) && !beklemeli_yap(fd)) {
         const int hata = errno;
         ::close(fd);
         throw DosyaReddedildi(dosya, hata);
