@@ -21,7 +21,9 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QString>
+#include <QTest>
 #include <QThread>
 #include <QUrl>
 #include <algorithm>
@@ -393,6 +395,17 @@ inline TopluAkis hepsini_kaydet(AnaPencere& p, const QString& secenek,
     return *a;
 }
 
+// The panel's new texts reach its size through a few rounds of posted layout
+// requests; runs them until the panel's height holds.
+inline void duzen_otursun(const QScrollArea* alan) {
+    int onceki = -1;
+    for (int i = 0; i < 20 && alan->widget()->height() != onceki; ++i) {
+        onceki = alan->widget()->height();
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+}
+
 class AnaPencereTesti : public PencereTesti {
 protected:
     void SetUp() override {
@@ -439,6 +452,16 @@ protected:
     static void ac_bekle(AnaPencere& p, const fs::path& yol) {
         p.ac(yol);
         ASSERT_TRUE(bekle([&] { return p._is == nullptr; })) << "the opener did not end";
+    }
+
+    // Shows the window as the active one and opens `yol` in it, its side
+    // panel laid out at its new size.
+    static void etkin_gosterip_ac(AnaPencere& p, const fs::path& yol) {
+        p.show();
+        p.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+        ac_bekle(p, yol);
+        duzen_otursun(p._kaydirma);
     }
 
     static std::size_t satir_sayisi() { return deneme::gunluk_satir_sayisi(); }

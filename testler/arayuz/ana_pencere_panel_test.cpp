@@ -25,17 +25,7 @@ namespace vesikon {
 namespace {
 
 using test::AnaPencereTesti;
-
-// The panel's new texts reach its size through a few rounds of posted layout
-// requests; runs them until the panel's height holds.
-void duzen_otursun(const QScrollArea* alan) {
-    int onceki = -1;
-    for (int i = 0; i < 20 && alan->widget()->height() != onceki; ++i) {
-        onceki = alan->widget()->height();
-        QApplication::processEvents();
-        QApplication::processEvents();
-    }
-}
+using test::duzen_otursun;
 
 // Whether `w` lies wholly inside the scroll area's visible part.
 bool gorunur(const QScrollArea* alan, const QWidget* w) {
@@ -74,11 +64,7 @@ TEST_F(AnaPencereTesti, OnayTiklanincaPanelKaymazBoslukFotografiDegistirmez) {
     ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
-    p->show();
-    p->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(p.get()));
-    ac_bekle(*p, ornek("obama.jpg"));
-    duzen_otursun(p->_kaydirma);
+    ASSERT_NO_FATAL_FAILURE(etkin_gosterip_ac(*p, ornek("obama.jpg")));
     QScrollBar* kaydirma = p->_kaydirma->verticalScrollBar();
     ASSERT_GT(kaydirma->maximum(), 0) << "the panel must be able to scroll for this test";
     const int once = kaydirma->value();
@@ -103,11 +89,7 @@ TEST_F(AnaPencereTesti, OnayKlavyeyleBasilincaOdakPaneldeSonrakineGecer) {
     ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
-    p->show();
-    p->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(p.get()));
-    ac_bekle(*p, ornek("obama.jpg"));
-    duzen_otursun(p->_kaydirma);
+    ASSERT_NO_FATAL_FAILURE(etkin_gosterip_ac(*p, ornek("obama.jpg")));
     p->_onayla->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(p->_onayla->hasFocus());
 
@@ -142,11 +124,7 @@ TEST_F(AnaPencereTesti, SekmeYalnizDenetimlerdeOkumaSirasiylaDurur) {
     ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
-    p->show();
-    p->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(p.get()));
-    ac_bekle(*p, ornek("obama.jpg"));
-    duzen_otursun(p->_kaydirma);
+    ASSERT_NO_FATAL_FAILURE(etkin_gosterip_ac(*p, ornek("obama.jpg")));
 
     std::vector<QWidget*> sira{p->_tuval, p->_sablon, p->_sartlar};
     sira.insert(sira.end(), p->_cizgi_dugmeleri.begin(), p->_cizgi_dugmeleri.end());
@@ -181,11 +159,7 @@ TEST_F(AnaPencereTesti, OdaklananDenetimHerZamanGorunur) {
     ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
-    p->show();
-    p->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(p.get()));
-    ac_bekle(*p, ornek("obama.jpg"));
-    duzen_otursun(p->_kaydirma);
+    ASSERT_NO_FATAL_FAILURE(etkin_gosterip_ac(*p, ornek("obama.jpg")));
     ASSERT_EQ(p->size(), QSize(1100, 720));
     ASSERT_GT(p->_kaydirma->verticalScrollBar()->maximum(), 0)
         << "the panel must be able to scroll for this test";
@@ -217,11 +191,7 @@ TEST_F(AnaPencereTesti, TekerlekPaneldeKutuyuDegilPaneliKaydirir) {
     ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
-    p->show();
-    p->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(p.get()));
-    ac_bekle(*p, ornek("obama.jpg"));
-    duzen_otursun(p->_kaydirma);
+    ASSERT_NO_FATAL_FAILURE(etkin_gosterip_ac(*p, ornek("obama.jpg")));
     QScrollBar* kaydirma = p->_kaydirma->verticalScrollBar();
     ASSERT_GT(kaydirma->maximum(), 0) << "the panel must be able to scroll for this test";
     ASSERT_EQ(kaydirma->value(), 0);
