@@ -2,6 +2,8 @@
 # Sets Vesikon up on Debian 12: installs the packages it needs, builds it, then
 #   ./kur.sh         starts the program (CI=true: builds only)
 #   ./kur.sh test    runs all tests (CTEST_PARALLEL_LEVEL: how many at once)
+# The build runs as many compiles at once as there are threads and gigabytes
+# of memory free (CMAKE_BUILD_PARALLEL_LEVEL: how many, set by hand).
 # VESIKON_MODEL_KLASORU=<folder>: where the face models are; the build keeps it.
 # Safe to run again: it installs only what is missing and rebuilds only what changed.
 set -euo pipefail
@@ -33,6 +35,7 @@ if [ "$KIP" = test ]; then
   PAKETLER+=(
     libgtest-dev libbenchmark-dev poppler-utils desktop-file-utils
     clang-16 libclang-rt-16-dev
+    fusefat dosfstools
   )
 fi
 
@@ -48,12 +51,55 @@ if ((${#eksik[@]})); then
   "${apt[@]}" install -y --no-install-recommends "${eksik[@]}"
 fi
 
+# The memory free for the build, in kB: what the system has available, or
+# less where a control group of the process sets a lower limit (a container,
+# a CI runner). SISTEM_KOKU lets the tests give stand-ins for /proc and /sys.
+bos_bellek_kb() {
+  local kok=${SISTEM_KOKU:-} bos grup sinir dolu
+  bos=$(awk '$1 == "MemAvailable:" { print $2 }' "$kok/proc/meminfo" 2>/dev/null) || true
+  [[ $bos =~ ^[0-9]+$ ]] || bos=0
+  grup=$(sed -n 's/^0:://p' "$kok/proc/self/cgroup" 2>/dev/null) || true
+  if [ -n "$grup" ]; then
+    # Every control group up to the root may set a limit.
+    while :; do
+      if [ -r "$kok/sys/fs/cgroup$grup/memory.max" ] &&
+        sinir=$(cat "$kok/sys/fs/cgroup$grup/memory.max") && [[ $sinir =~ ^[0-9]+$ ]]; then
+        dolu=$(cat "$kok/sys/fs/cgroup$grup/memory.current" 2>/dev/null) || dolu=0
+        [[ $dolu =~ ^[0-9]+$ ]] || dolu=0
+        if ((sinir > dolu && (sinir - dolu) / 1024 < bos)); then
+          bos=$(((sinir - dolu) / 1024))
+        elif ((sinir <= dolu)); then
+          bos=0
+        fi
+      fi
+      [ "$grup" = / ] || [ -z "$grup" ] && break
+      grup=$(dirname "$grup")
+    done
+  fi
+  echo "$bos"
+}
+
+# One compile of a test source takes up to about 1 GB: one per thread, as far
+# as the memory free allows, and always at least one.
+is_sayisi() {
+  local is bellek
+  is=$(nproc)
+  bellek=$(($(bos_bellek_kb) / (1024 * 1024)))
+  ((bellek < is)) && is=$bellek
+  ((is < 1)) && is=1
+  echo "$is"
+}
+
 DERLEME=${DERLEME:-build}
 # The built tree runs as the installed program does: build the distribution.
 ayarlar=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESIKON_DERLENMIS=ON)
 [ -z "$MODEL_KLASORU" ] || ayarlar+=("-DVESIKON_MODEL_KLASORU=$MODEL_KLASORU")
 cmake -S . -B "$DERLEME" "${ayarlar[@]}" >/dev/null
-cmake --build "$DERLEME"
+derle=(cmake --build "$DERLEME")
+[ -n "${CMAKE_BUILD_PARALLEL_LEVEL:-}" ] || derle+=(-j "$(is_sayisi)")
+# Starting needs the program alone, not the tests and measurements.
+[ "$KIP" = test ] || derle+=(--target vesikon)
+"${derle[@]}"
 
 case "$KIP" in
   test)
