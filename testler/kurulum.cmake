@@ -7,9 +7,11 @@
 # entry's command, run with a PATH that lacks the prefix's bin, passes the
 # self-test from a folder outside the source tree, reporting the build's own
 # distribution flag. The user's own install manifest is left alone, and the
-# uninstall then removes exactly what was installed.
+# uninstall then removes exactly what was installed. Without a face photo
+# every other check runs, and the end says the test is skipped, and why.
 #
-#   cmake -DDERLEME=<build folder> -DKAYNAK=<source folder> -DYUZ=<face photo>
+#   cmake -DDERLEME=<build folder> -DKAYNAK=<source folder> -DYUZ=<face photo or "">
+#         -DORNEK=<the sample it comes from> -DATLANDI=<what a skip says>
 #         -DREADELF=<readelf> -DDERLENMIS=<ON|OFF> [-DDOGRULAYICI=<desktop-file-validate>]
 #         -P kurulum.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -205,9 +207,11 @@ endif()
 # tree, with a PATH that does not hold the prefix's bin.
 set(klasor "${kok}/oz denetim")
 file(MAKE_DIRECTORY "${klasor}")
-file(COPY_FILE "${YUZ}" "${klasor}/yuz.jpg" RESULT kopya)
-if(kopya)
-  dur("the face photo: ${kopya}")
+if(YUZ)
+  file(COPY_FILE "${YUZ}" "${klasor}/yuz.jpg" RESULT kopya)
+  if(kopya)
+    dur("the face photo: ${kopya}")
+  endif()
 endif()
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen "LOCALAPPDATA=${kok}/veri"
@@ -234,7 +238,7 @@ foreach(alan tamam paket.tamam model.tamam ucretsiz.tamam)
   endif()
 endforeach()
 string(JSON yuz_sayisi ERROR_VARIABLE hata GET "${rapor}" yuz_sayisi)
-if(hata OR NOT yuz_sayisi EQUAL 1)
+if(YUZ AND (hata OR NOT yuz_sayisi EQUAL 1))
   string(APPEND kusurlar " yuz_sayisi is not 1;")
 endif()
 if(kusurlar)
@@ -259,3 +263,6 @@ if(NOT kalanlar STREQUAL "bin/baska;share/applications/baska.desktop" OR EXISTS 
 endif()
 
 file(REMOVE_RECURSE "${kok}")
+if(NOT YUZ)
+  message("${ATLANDI}: ${ORNEK} is missing, so the installed program's face finding was not checked; every other check passed")
+endif()
