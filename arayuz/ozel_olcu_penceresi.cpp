@@ -33,6 +33,13 @@ namespace {
 // The dialog's own order; the first is current at start.
 constexpr std::string_view TANIMLAR[] = {"tepe", "tepe_sac_haric", "sac_bitimi_cene"};
 
+// The size check takes any head bound above 0; at the boxes' one decimal the
+// least of them is 0.1.
+constexpr double BAS_EN_AZ_MM = 0.1;
+
+// Shown in the language's form where a box's text is no number.
+constexpr double ORNEK_MM = 35.5;
+
 }  // namespace
 
 OzelOlcuPenceresi::OzelOlcuPenceresi(QWidget* ust) : QDialog(ust) {
@@ -44,8 +51,8 @@ OzelOlcuPenceresi::OzelOlcuPenceresi(QWidget* ust) : QDialog(ust) {
     _en = _mm(35.0, D("ozel.en"));
     _boy = _mm(45.0, D("ozel.boy"));
     _bas_var = new QCheckBox(D("ozel.bas_var"));
-    _alt = _mm(32.0, D("ozel.alt"), 1.0);
-    _ust = _mm(36.0, D("ozel.ust"), 1.0);
+    _alt = _mm(32.0, D("ozel.alt"), BAS_EN_AZ_MM);
+    _ust = _mm(36.0, D("ozel.ust"), BAS_EN_AZ_MM);
     _tanim = new QComboBox;
     _tanim->setAccessibleName(D("ozel.tanim"));
     for (const std::string_view kod : TANIMLAR)
@@ -113,27 +120,48 @@ void OzelOlcuPenceresi::_bas_alanlari(bool acik) {
     _tanim->setEnabled(acik);
 }
 
-Json OzelOlcuPenceresi::kayit() const {
-    // Not the boxes' values: a side typed out of range would pass as the
-    // value the box had before, where the check is to name the bounds.
-    const auto sayi = [](const MmKutusu* kutu) {
-        const std::optional<double> s = kutu->yazilan();
-        return s ? Json(*s) : Json();
-    };
-    Json k = Json::object();
-    k["ad"] = _ad->text().toStdString();
-    k["genislik_mm"] = sayi(_en);
-    k["yukseklik_mm"] = sayi(_boy);
-    if (_bas_var->isChecked()) {
-        k["bas_mm"] = Json::array({sayi(_alt), sayi(_ust)});
-        k["bas_tanimi"] = _tanim->currentData().toString().toStdString();
+const Json& OzelOlcuPenceresi::kayit() const { return _kayit; }
+
+std::optional<double> OzelOlcuPenceresi::_sayi(const MmKutusu* kutu,
+                                               std::string_view sinir_sorunu) {
+    const std::optional<double> sayi = kutu->yazilan();
+    if (sayi && kutu->minimum() <= *sayi && *sayi <= kutu->maximum()) return sayi;
+    const QString metin = kutu->text().trimmed();
+    if (!sayi && !metin.isEmpty()) {
+        // "35,5" in English: the bounds would be no answer to it.
+        _sorun->setText(D("ozel.sorun.sayi", {{"alan", kutu->accessibleName()},
+                                              {"metin", metin},
+                                              {"ornek", kutu->textFromValue(ORNEK_MM)}}));
+    } else {
+        const QLocale yerel;
+        _sorun->setText(D(std::string("ozel.sorun.") + std::string(sinir_sorunu),
+                          {{"alt", yerel.toString(kutu->minimum(), 'g', 4)},
+                           {"ust", yerel.toString(kutu->maximum(), 'g', 4)}}));
     }
-    return k;
+    return std::nullopt;
 }
 
 void OzelOlcuPenceresi::dene() {
+    // Each box read once, in the form's order; this record is what is checked
+    // and what is handed over.
+    Json k = Json::object();
+    k["ad"] = _ad->text().toStdString();
+    const std::optional<double> en = _sayi(_en, "boyut");
+    if (!en) return;
+    const std::optional<double> boy = _sayi(_boy, "boyut");
+    if (!boy) return;
+    k["genislik_mm"] = *en;
+    k["yukseklik_mm"] = *boy;
+    if (_bas_var->isChecked()) {
+        const std::optional<double> alt = _sayi(_alt, "bas_siniri");
+        if (!alt) return;
+        const std::optional<double> ust = _sayi(_ust, "bas_siniri");
+        if (!ust) return;
+        k["bas_mm"] = Json::array({*alt, *ust});
+        k["bas_tanimi"] = _tanim->currentData().toString().toStdString();
+    }
     try {
-        ozel_olcu(Json("ozel_0"), kayit());
+        ozel_olcu(Json("ozel_0"), k);
     } catch (const GecersizDeger& hata) {
         const QLocale yerel;
         const auto [alt, ust] = OZEL_KENAR_MM;
@@ -143,6 +171,7 @@ void OzelOlcuPenceresi::dene() {
                            {"ust", yerel.toString(ust, 'g', 4)}}));
         return;
     }
+    _kayit = std::move(k);
     accept();
 }
 

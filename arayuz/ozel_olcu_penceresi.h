@@ -1,10 +1,13 @@
 // The form in which the user defines a size of their own: a name, width and
 // height in mm and, if wanted, a head range with what it measures. Save
-// checks the entry the way the stored sizes are checked and either accepts
-// or says in a line inside the form what to correct; kayit() gives the entry.
+// reads the form once, checks that entry the way the stored sizes are checked
+// and either accepts or says in a line inside the form what to correct;
+// kayit() gives the entry it accepted.
 #pragma once
 
 #include <QDialog>
+#include <optional>
+#include <string_view>
 
 #include "cekirdek/json_dosya.h"
 
@@ -24,18 +27,24 @@ class OzelOlcuPenceresi : public QDialog {
 public:
     explicit OzelOlcuPenceresi(QWidget* ust = nullptr);
 
-    // "ad" as typed, "genislik_mm", "yukseklik_mm" and, only while the head
-    // range is ticked, "bas_mm" [lower, upper] and "bas_tanimi". No size key.
-    // Each number is what its box shows, in the range or not; null for a
-    // text that is no number.
-    Json kayit() const;
+    // The entry the save accepted: "ad" as typed, "genislik_mm",
+    // "yukseklik_mm" and, only with the head range ticked, "bas_mm" [lower,
+    // upper] and "bas_tanimi". No size key. Null until a save is accepted;
+    // the boxes are not read again, since a closed dialog's box may have put
+    // its old value back.
+    const Json& kayit() const;
 
-    // The save button: accepts a valid entry, else shows its problem.
+    // The save button: takes what each box shows, or names the box that
+    // does not take its text and what it takes; then accepts a valid entry,
+    // else shows its problem.
     void dene();
 
 private:
     static MmKutusu* _mm(double deger, const QString& ad, double en_az = 10.0);
     void _bas_alanlari(bool acik);
+    // The number a box shows, or none after putting in the error line why
+    // the box does not take its text.
+    std::optional<double> _sayi(const MmKutusu* kutu, std::string_view sinir_sorunu);
 
     QShortcut* _f1;
     QLineEdit* _ad;
@@ -46,6 +55,7 @@ private:
     MmKutusu* _ust;
     QComboBox* _tanim;
     QLabel* _sorun;
+    Json _kayit;
 };
 
 }  // namespace vesikon

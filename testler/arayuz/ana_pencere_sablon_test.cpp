@@ -4,14 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStandardItemModel>
 #include <QToolButton>
+#include <optional>
+#include <utility>
 
 #include "arayuz/ana_pencere.h"
 #include "cekirdek/json_dosya.h"
+#include "kabuk/ceviri.h"
 #include "testler/arayuz/ana_pencere_duzeni.h"
 #include "testler/ornekler.h"
 
@@ -119,6 +124,64 @@ TEST_F(AnaPencereTesti, OkunamayanOzelKayitlarAtlanir) {
     const Json kayitli = ayar_dosyasi()["ozel_olculer"];
     ASSERT_EQ(kayitli.size(), 3u);
     EXPECT_EQ(kayitli[2]["kod"], "ozel_7");
+}
+
+// The size added from the dialog is the one its save checked, typed in
+// either language; a head range the dialog refuses keeps it open with its
+// reason, and cancelling it then adds nothing.
+TEST_F(AnaPencereTesti, OzelOlcuPenceresindeYazilanAralikEklenir) {
+    struct Satir {
+        const char* dil;
+        const char *alt, *ust;
+        std::optional<std::pair<double, double>> bas;  // none: refused
+    };
+    const Satir tablo[] = {
+        {"tr", "0,5", "40", std::pair{0.5, 40.0}},
+        {"tr", "0,5", "20", std::pair{0.5, 20.0}},
+        {"en", "0.5", "40", std::pair{0.5, 40.0}},
+        {"en", "0.5", "20", std::pair{0.5, 20.0}},
+        {"tr", "0", "40", {}},
+        {"en", "0,5", "40", {}},
+    };
+    for (const Satir& s : tablo) {
+        SCOPED_TRACE(std::string(s.dil) + " " + s.alt + " to " + s.ust);
+        deneme::dil_kur(s.dil);
+        ayarlari_sifirla();
+        auto p = pencere_yap();
+        QString sorun;
+        test::modal_yanitla([&](QWidget* m) {
+            m->findChild<QLineEdit*>()->setText("X");
+            m->findChild<QCheckBox*>()->setChecked(true);
+            QDoubleSpinBox* son = nullptr;
+            for (const auto& [anahtar, metin] : {std::pair{"ozel.alt", s.alt}, {"ozel.ust", s.ust}})
+                for (auto* k : m->findChildren<QDoubleSpinBox*>())
+                    if (k->accessibleName() == ceviri::D(anahtar)) {
+                        son = k;
+                        k->setFocus(Qt::TabFocusReason);
+                        k->selectAll();
+                        QTest::keyClicks(k, QString::fromUtf8(metin));
+                    }
+            ASSERT_TRUE(son);
+            QTest::keyClick(son, Qt::Key_Return);
+            if (m->isVisible()) {
+                sorun = m->findChild<QLabel*>("sorun")->text();
+                QTest::keyClick(son, Qt::Key_Escape);
+            }
+        });
+        p->ozel_olcu_ekle_iste();
+        if (!s.bas) {
+            EXPECT_FALSE(sorun.isEmpty()) << "the dialog said why it stayed open";
+            EXPECT_TRUE(p->_ozel_olculer.empty());
+            EXPECT_EQ(ayarlar::al("ozel_olculer"), Json::array());
+            continue;
+        }
+        EXPECT_TRUE(sorun.isEmpty()) << sorun.toStdString();
+        const Json kayitli = ayar_dosyasi()["ozel_olculer"];
+        ASSERT_EQ(kayitli.size(), 1u);
+        EXPECT_EQ(kayitli[0]["bas_mm"], Json::array({s.bas->first, s.bas->second}));
+        ASSERT_EQ(p->_ozel_olculer.size(), 1u);
+        EXPECT_EQ(p->_ozel_olculer[0].bas_mm, s.bas);
+    }
 }
 
 TEST_F(AnaPencereTesti, OzelOlcuEklemeVeSilme) {

@@ -175,9 +175,6 @@ TEST_F(MmKutusuTesti, OnaylananMetinKullanilirYaDaSorunuSoylenir) {
         {"en", "35,5", {}, {}, {}},     {"en", "120.5", 120.5, 120.5, 120.5},
     };
     const std::string boyut_sorunu = "Width and height must be between 10 and 200 mm.";
-    const std::string bas_sorunu =
-        "The smallest head height must be below the largest, and the largest below the "
-        "photo's height.";
     const std::string kagit_sorunu = "Width and height must be between 50 and 500 mm.";
 
     for (const Satir& s : tablo) {
@@ -240,8 +237,20 @@ TEST_F(MmKutusuTesti, OnaylananMetinKullanilirYaDaSorunuSoylenir) {
                     EXPECT_NE(p.result(), QDialog::Accepted);
                     EXPECT_EQ(kutu->text().toStdString(), s.metin) << "the text stays as typed";
                     EXPECT_TRUE(reddedildi(kutu));
+                    // Digits alone are a number out of the box's range.
+                    const bool sayi =
+                        std::string(s.metin).find_first_not_of("0123456789") == std::string::npos;
+                    const std::string ayirac = s.dil == std::string("tr") ? "," : ".";
+                    const std::string bas_sorunu =
+                        "Head heights must be between 0" + ayirac + "1 and 200 mm.";
+                    const std::string sayi_degil =
+                        std::string(k.ad) + ": “" + s.metin +
+                        "” is not a number as English writes it; write it like 35" + ayirac +
+                        "5, with at most one decimal.";
                     EXPECT_EQ(p.findChild<QLabel*>("sorun")->text().toStdString(),
-                              k.tur == Kutu::boyut ? boyut_sorunu : bas_sorunu);
+                              !sayi                  ? sayi_degil
+                              : k.tur == Kutu::boyut ? boyut_sorunu
+                                                     : bas_sorunu);
                 }
             }
         }

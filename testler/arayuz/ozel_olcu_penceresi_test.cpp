@@ -2,15 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QTest>
+#include <QValidator>
+#include <array>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "arayuz/orlavik_tema/bilesenler.h"
+#include "kabuk/ceviri.h"
+#include "testler/arayuz/oturum_deneme.h"
 #include "testler/arayuz/pencere_duzeni.h"
 
 namespace vesikon {
@@ -22,10 +30,10 @@ struct Alanlar {
         ad = p.findChild<QLineEdit*>();
         for (auto* k : p.findChildren<QDoubleSpinBox*>()) {
             const QString a = k->accessibleName();
-            (a == "Width (mm)"                  ? en
-             : a == "Height (mm)"               ? boy
-             : a == "Smallest head height (mm)" ? alt
-                                                : ust) = k;
+            (a == ceviri::D("ozel.en")    ? en
+             : a == ceviri::D("ozel.boy") ? boy
+             : a == ceviri::D("ozel.alt") ? alt
+                                          : ust) = k;
         }
         bas_var = p.findChild<QCheckBox*>();
         tanim = p.findChild<QComboBox*>();
@@ -56,7 +64,7 @@ TEST_F(OzelOlcuTesti, BaslangicDurumu) {
         double deger, en_az;
     };
     for (const auto& k :
-         {Kutu{a.en, 35, 10}, Kutu{a.boy, 45, 10}, Kutu{a.alt, 32, 1}, Kutu{a.ust, 36, 1}}) {
+         {Kutu{a.en, 35, 10}, Kutu{a.boy, 45, 10}, Kutu{a.alt, 32, 0.1}, Kutu{a.ust, 36, 0.1}}) {
         SCOPED_TRACE(k.k->accessibleName().toStdString());
         EXPECT_EQ(k.k->value(), k.deger);
         EXPECT_EQ(k.k->minimum(), k.en_az);
@@ -73,7 +81,7 @@ TEST_F(OzelOlcuTesti, BaslangicDurumu) {
     EXPECT_FALSE(a.bas_var->isChecked());
     EXPECT_TRUE(a.sorun->text().isEmpty());
     EXPECT_TRUE(a.kaydet->isDefault());
-    EXPECT_EQ(p.kayit(), (Json{{"ad", ""}, {"genislik_mm", 35.0}, {"yukseklik_mm", 45.0}}));
+    EXPECT_TRUE(p.kayit().is_null()) << "nothing is handed over before a save";
 
     for (const bool acik : {false, true, false}) {
         a.bas_var->setChecked(acik);
@@ -85,11 +93,11 @@ TEST_F(OzelOlcuTesti, BaslangicDurumu) {
     // The boxes stop at their limits; the name field at 40 characters.
     a.en->setValue(5);
     a.boy->setValue(250);
-    a.alt->setValue(0.2);
+    a.alt->setValue(0.04);
     a.ust->setValue(36.04);
     EXPECT_EQ(a.en->value(), 10.0);
     EXPECT_EQ(a.boy->value(), 200.0);
-    EXPECT_EQ(a.alt->value(), 1.0);
+    EXPECT_EQ(a.alt->value(), 0.1);
     EXPECT_EQ(a.ust->value(), 36.0);
     a.ad->setText(QString(41, u'ş'));
     EXPECT_EQ(a.ad->text(), QString(40, u'ş'));
@@ -148,6 +156,115 @@ TEST_F(OzelOlcuTesti, KaydetGecerliyseKabulEderDegilseSorunuYazar) {
         }
         EXPECT_EQ(p.kayit(), beklenen);
         EXPECT_EQ(p.kayit().dump(), beklenen.dump()) << "keys in their order";
+    }
+}
+
+// Types `metin` over what the box shows, keystroke by keystroke.
+void yaz(QDoubleSpinBox* kutu, const char* metin) {
+    kutu->setFocus(Qt::TabFocusReason);
+    kutu->selectAll();
+    QTest::keyClick(kutu, Qt::Key_Backspace);
+    QTest::keyClicks(kutu, QString::fromUtf8(metin));
+}
+
+// What each box shows when Enter is pressed is what is saved, or the save
+// stops with a line that says what the box takes: its bounds, or how this
+// language writes a number. The record handed over is the one checked, also
+// once the dialog has closed and its boxes have put their old values back.
+TEST_F(OzelOlcuTesti, YazilanKaydedilirYaDaKutununAldigiSoylenir) {
+    struct Satir {
+        const char* dil;
+        // The text typed in each box, in this order; none: left as it was.
+        // A head bound typed ticks the head range.
+        std::array<const char*, 4> metinler;
+        const char* sorun;  // nullptr: saved
+        double en = 35, boy = 45;
+        std::pair<double, double> bas{32, 36};
+    };
+    const char* E = nullptr;
+    const Satir tablo[] = {
+        {"en", {"35.5", "45", "0.5", "40"}, nullptr, 35.5, 45, {0.5, 40}},
+        {"en", {E, E, "0.5", "20"}, nullptr, 35, 45, {0.5, 20}},
+        {"en", {E, E, "0.1", "44.9"}, nullptr, 35, 45, {0.1, 44.9}},
+        {"en", {E, E, "0", E}, "Head heights must be between 0.1 and 200 mm."},
+        {"en", {E, E, E, "250"}, "Head heights must be between 0.1 and 200 mm."},
+        {"en", {E, E, "", E}, "Head heights must be between 0.1 and 200 mm."},
+        {"en",
+         {"35,5", E, E, E},
+         "Width (mm): “35,5” is not a number as English writes it; write it like 35.5, with at "
+         "most one decimal."},
+        {"en",
+         {E, E, "32,5", E},
+         "Smallest head height (mm): “32,5” is not a number as English writes it; write it "
+         "like 35.5, with at most one decimal."},
+        {"en",
+         {E, "45.55", E, E},
+         "Height (mm): “45.55” is not a number as English writes it; write it like 35.5, with "
+         "at most one decimal."},
+        {"en", {"5", E, E, E}, "Width and height must be between 10 and 200 mm."},
+        {"en", {"", E, E, E}, "Width and height must be between 10 and 200 mm."},
+        {"en", {"5", E, "0", E}, "Width and height must be between 10 and 200 mm."},
+        {"en",
+         {E, E, "40", "36"},
+         "The smallest head height must be below the largest, and the largest below the "
+         "photo's height."},
+        {"tr", {"35,5", "45", "0,5", "40"}, nullptr, 35.5, 45, {0.5, 40}},
+        {"tr", {"35.5", E, "0,5", "20"}, nullptr, 35.5, 45, {0.5, 20}},
+        {"tr", {E, E, "0", E}, "Baş yükseklikleri 0,1 ile 200 mm arasında olmalı."},
+        {"tr", {E, E, E, "999"}, "Baş yükseklikleri 0,1 ile 200 mm arasında olmalı."},
+        {"tr",
+         {"1.000,5", E, E, E},
+         "Genişlik (mm): “1.000,5” Türkçe yazılışta bir sayı değil; 35,5 gibi, en çok bir "
+         "ondalıkla yazın."},
+        {"tr",
+         {E, E, E, "36,55"},
+         "En çok baş yüksekliği (mm): “36,55” Türkçe yazılışta bir sayı değil; 35,5 gibi, en "
+         "çok bir ondalıkla yazın."},
+        {"tr", {E, "5", E, E}, "Genişlik ve yükseklik 10 ile 200 mm arasında olmalı."},
+    };
+    for (const Satir& s : tablo) {
+        std::string iz = s.dil;
+        for (const char* m : s.metinler) iz += m ? " \"" + std::string(m) + "\"" : " -";
+        SCOPED_TRACE(iz);
+        deneme::dil_kur(s.dil);
+        OzelOlcuPenceresi p;
+        Alanlar a(p);
+        p.show();
+        QApplication::setActiveWindow(&p);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+        a.ad->setText("X");
+        const bool bas = s.metinler[2] || s.metinler[3];
+        a.bas_var->setChecked(bas);
+        const std::array kutular{a.en, a.boy, a.alt, a.ust};
+        for (std::size_t i = 0; i < kutular.size(); ++i)
+            if (s.metinler[i]) yaz(kutular[i], s.metinler[i]);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (s.sorun) {
+            EXPECT_TRUE(p.isVisible()) << "the dialog stays open";
+            EXPECT_NE(p.result(), QDialog::Accepted);
+            EXPECT_EQ(a.sorun->text().toStdString(), s.sorun);
+            // Only a text a box took may come back in the box's own form.
+            for (std::size_t i = 0; i < kutular.size(); ++i) {
+                const char* m = s.metinler[i];
+                if (!m || kutular[i]->text() == m) continue;
+                QString metin = QString::fromUtf8(m);
+                int yer = 0;
+                ASSERT_EQ(kutular[i]->validate(metin, yer), QValidator::Acceptable)
+                    << m << " stays as typed";
+                EXPECT_EQ(kutular[i]->text(),
+                          kutular[i]->textFromValue(kutular[i]->valueFromText(metin)));
+            }
+            EXPECT_TRUE(p.kayit().is_null());
+            continue;
+        }
+        ASSERT_EQ(p.result(), QDialog::Accepted) << a.sorun->text().toStdString();
+        EXPECT_FALSE(p.isVisible());
+        Json beklenen{{"ad", "X"}, {"genislik_mm", s.en}, {"yukseklik_mm", s.boy}};
+        if (bas) {
+            beklenen["bas_mm"] = {s.bas.first, s.bas.second};
+            beklenen["bas_tanimi"] = "tepe";
+        }
+        EXPECT_EQ(p.kayit(), beklenen);
     }
 }
 
