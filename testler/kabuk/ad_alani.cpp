@@ -7,6 +7,8 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace vesikon::deneme {
@@ -21,39 +23,55 @@ bool proc_yaz(const char* yol, const std::string& metin) {
     if (fd < 0) return false;
     const bool tamam =
         ::write(fd, metin.data(), metin.size()) == static_cast<ssize_t>(metin.size());
-    return ::close(fd) == 0 && tamam;
+    const int hata = errno;
+    const bool kapandi = ::close(fd) == 0;
+    if (!tamam) errno = hata;
+    return kapandi && tamam;
 }
 
 // Maps the ids the process has outside to the same ids inside, and nothing
 // else.
-bool yalniz_kendini_esle(uid_t uid, gid_t gid) {
+bool yalniz_kendini_esle(Kurulum& k, uid_t uid, gid_t gid) {
     const std::string u = std::to_string(uid), g = std::to_string(gid);
-    return proc_yaz("/proc/self/setgroups", "deny") &&
-           proc_yaz("/proc/self/uid_map", u + " " + u + " 1") &&
-           proc_yaz("/proc/self/gid_map", g + " " + g + " 1");
+    return k("writing /proc/self/setgroups", proc_yaz("/proc/self/setgroups", "deny")) &&
+           k("writing /proc/self/uid_map", proc_yaz("/proc/self/uid_map", u + " " + u + " 1")) &&
+           k("writing /proc/self/gid_map", proc_yaz("/proc/self/gid_map", g + " " + g + " 1"));
+}
+
+bool gir(Kurulum& k, const std::function<bool(Kurulum&)>& hazirla, bool kok_kalir) {
+    const bool kok = ::geteuid() == 0;
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    const bool girildi = (kok ? k("unshare(CLONE_NEWNS)", ::unshare(CLONE_NEWNS) == 0)
+                              : k("unshare(CLONE_NEWUSER | CLONE_NEWNS)",
+                                  ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) &&
+                                    yalniz_kendini_esle(k, uid, gid)) &&
+                         // Before anything is mounted: nothing mounted here reaches the machine.
+                         k("making the mounts under / private",
+                           ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0) &&
+                         hazirla(k);
+    if (!girildi || !kok || kok_kalir) return girildi;
+    // Giving root up makes /proc/self root's, unless the process says otherwise.
+    return k("setgroups", ::setgroups(0, nullptr) == 0) && k("setgid", ::setgid(KULLANICI) == 0) &&
+           k("setuid", ::setuid(KULLANICI) == 0) &&
+           k("prctl(PR_SET_DUMPABLE)", ::prctl(PR_SET_DUMPABLE, 1) == 0) &&
+           k("unshare(CLONE_NEWUSER)", ::unshare(CLONE_NEWUSER) == 0) &&
+           yalniz_kendini_esle(k, KULLANICI, KULLANICI);
 }
 
 }  // namespace
 
+bool Kurulum::operator()(std::string_view adim, bool basarili) {
+    if (!basarili && _neden.empty()) _neden = std::string(adim) + ": " + std::strerror(errno);
+    return basarili;
+}
+
 uid_t ad_alani_kullanicisi() { return ::geteuid() == 0 ? KULLANICI : ::geteuid(); }
 
-Giris ad_alanina_gir(const std::function<bool()>& hazirla, bool kok_kalir) {
-    const bool kok = ::geteuid() == 0;
-    const uid_t uid = ::geteuid();
-    const gid_t gid = ::getegid();
-    if (kok ? ::unshare(CLONE_NEWNS) != 0 : ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-        return Giris::izin_yok;
-    if (!kok && !yalniz_kendini_esle(uid, gid)) return Giris::hazirlanamadi;
-    // Before anything is mounted: nothing mounted here reaches the machine.
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 || !hazirla())
-        return Giris::hazirlanamadi;
-    if (!kok || kok_kalir) return Giris::girildi;
-    // Giving root up makes /proc/self root's, unless the process says otherwise.
-    if (::setgroups(0, nullptr) != 0 || ::setgid(KULLANICI) != 0 || ::setuid(KULLANICI) != 0 ||
-        ::prctl(PR_SET_DUMPABLE, 1) != 0)
-        return Giris::hazirlanamadi;
-    if (::unshare(CLONE_NEWUSER) != 0) return Giris::izin_yok;
-    return yalniz_kendini_esle(KULLANICI, KULLANICI) ? Giris::girildi : Giris::hazirlanamadi;
+std::string ad_alanina_gir(const std::function<bool(Kurulum&)>& hazirla, bool kok_kalir) {
+    Kurulum k;
+    if (gir(k, hazirla, kok_kalir)) return "";
+    return k.neden().empty() ? "a set-up step failed without saying why" : k.neden();
 }
 
 }  // namespace vesikon::deneme

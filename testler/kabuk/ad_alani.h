@@ -7,6 +7,8 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 namespace vesikon::deneme {
 
@@ -14,13 +16,26 @@ namespace vesikon::deneme {
 // their own on the machine; any other user stays themselves.
 uid_t ad_alani_kullanicisi();
 
-enum class Giris { girildi, izin_yok, hazirlanamadi };
+// The steps of a child's set-up: the first that fails keeps its name and the
+// system's reason, for the test to skip with.
+class Kurulum {
+public:
+    // `basarili` as it is. Call it right after the step, before anything
+    // else can change errno.
+    bool operator()(std::string_view adim, bool basarili);
+    const std::string& neden() const { return _neden; }
+
+private:
+    std::string _neden;
+};
 
 // Enters a mount namespace of the process's own and runs `hazirla`, which may
 // mount there; then, unless root asks to stay root, becomes
 // ad_alani_kullanicisi() inside a user namespace that maps only that user's
-// ids. A user other than root enters both namespaces at once. `izin_yok` when
-// the system allows no such namespace.
-Giris ad_alanina_gir(const std::function<bool()>& hazirla, bool kok_kalir = false);
+// ids. A user other than root enters both namespaces at once. Empty when
+// entered; otherwise the step that failed and why, as where the system
+// allows no such namespace or `/` is no mount point that can be made private
+// (in a chroot).
+std::string ad_alanina_gir(const std::function<bool(Kurulum&)>& hazirla, bool kok_kalir = false);
 
 }  // namespace vesikon::deneme

@@ -395,13 +395,22 @@ std::map<std::string, std::string> satirlar(const std::string& cikti) {
     return sonuc;
 }
 
+// Why the child could not set up its namespaces; nothing when it could.
+std::optional<std::string> kurulamadi(const deneme::Sonuc& sonuc) {
+    if (!sonuc.cikti.starts_with(deneme::KURULAMADI)) return std::nullopt;
+    std::string neden = sonuc.cikti.substr(deneme::KURULAMADI.size());
+    if (neden.ends_with('\n')) neden.pop_back();
+    return neden;
+}
+
 // In a user namespace that maps only the user's ids, as a rootless container
 // or toolbox has it, root's folders and links show as the overflow id: they
 // count as root's and the log is set up. A folder of that id that others may
 // write to stays refused, even with its sticky bit: its owner may be anyone.
 TEST(VeriKlasoru, KullaniciAdAlanindaKokunKlasorleriKabulEdilir) {
     const auto sonuc = deneme::yardimci_calistir("ad_alani", "/tmp/ev/kullanici");
-    if (sonuc.cikti == "ad_alani_yok\n") GTEST_SKIP() << "this system makes no user namespace";
+    if (const auto neden = kurulamadi(sonuc))
+        GTEST_SKIP() << "the namespaces cannot be set up: " << *neden;
     ASSERT_FALSE(sonuc.sinyalle);
     ASSERT_EQ(sonuc.kod, 0) << sonuc.cikti;
     auto s = satirlar(sonuc.cikti);
@@ -438,7 +447,8 @@ TEST(VeriKlasoru, GrupVeritabaniBirKezSorulur) {
         SCOPED_TRACE(d.tur);
         const auto sonuc = deneme::yardimci_calistir("grup_veritabani", "/tmp/a/b/c",
                                                      {{"VESIKON_DENEME_GRUP", d.tur}});
-        if (sonuc.cikti == "ad_alani_yok\n") GTEST_SKIP() << "this system makes no user namespace";
+        if (const auto neden = kurulamadi(sonuc))
+            GTEST_SKIP() << "the namespaces cannot be set up: " << *neden;
         ASSERT_FALSE(sonuc.sinyalle);
         ASSERT_EQ(sonuc.kod, 0) << sonuc.cikti;
         auto s = satirlar(sonuc.cikti);

@@ -195,15 +195,17 @@ std::string izin(const std::filesystem::path& yol) {
     return metin;
 }
 
-void yaz_ve_bagla(const std::filesystem::path& kopya, const char* yer, const std::string& icerik,
-                  bool& tamam) {
+// Puts a file holding `icerik` over `yer`, which must exist.
+bool yaz_ve_bagla(Kurulum& k, const std::filesystem::path& kopya, const char* yer,
+                  const std::string& icerik) {
     yaz(kopya, icerik);
-    tamam = tamam && ::mount(kopya.c_str(), yer, nullptr, MS_BIND, nullptr) == 0;
+    const std::string adim = std::string("bind-mounting over ") + yer;
+    return k(adim, ::mount(kopya.c_str(), yer, nullptr, MS_BIND, nullptr) == 0);
 }
 
-int ad_alani_yok(Giris giris) {
-    if (giris == Giris::hazirlanamadi) return 96;
-    std::printf("ad_alani_yok\n");
+// The child could not set up what its test needs: the test skips, saying why.
+int kurulamadi(const std::string& neden) {
+    std::printf("%s%s\n", KURULAMADI.data(), neden.c_str());
     return 0;
 }
 
@@ -215,21 +217,24 @@ int ad_alani_senaryosu() {
     struct stat tmp {};
     const bool tmp_acik = ::stat("/tmp", &tmp) == 0 && tmp.st_uid == 0 && (tmp.st_mode & S_IWOTH);
     const uid_t kullanici = ad_alani_kullanicisi();
-    const auto hazirla = [&] {
+    const auto hazirla = [&](Kurulum& k) {
         // A copy of the machine's /tmp, put in place once another covers it.
         const int eski = ::open_tree(AT_FDCWD, "/tmp", OPEN_TREE_CLONE | AT_RECURSIVE);
         const bool tamam =
-            eski >= 0 && ::mount("tmpfs", "/tmp", "tmpfs", 0, "mode=0755") == 0 &&
-            ::mkdir("/tmp/ev", 0755) == 0 && ::mkdir("/tmp/ev/acik", 0755) == 0 &&
-            ::move_mount(eski, "", AT_FDCWD, "/tmp/ev/acik", MOVE_MOUNT_F_EMPTY_PATH) == 0 &&
-            ::mkdir("/tmp/ev/kullanici", 0700) == 0 &&
-            (::geteuid() != 0 || ::chown("/tmp/ev/kullanici", kullanici, kullanici) == 0) &&
-            ::symlink("kullanici", "/tmp/ev/bag") == 0;
+            k("open_tree /tmp", eski >= 0) &&
+            k("mount tmpfs /tmp", ::mount("tmpfs", "/tmp", "tmpfs", 0, "mode=0755") == 0) &&
+            k("mkdir /tmp/ev", ::mkdir("/tmp/ev", 0755) == 0) &&
+            k("mkdir /tmp/ev/acik", ::mkdir("/tmp/ev/acik", 0755) == 0) &&
+            k("move_mount /tmp/ev/acik",
+              ::move_mount(eski, "", AT_FDCWD, "/tmp/ev/acik", MOVE_MOUNT_F_EMPTY_PATH) == 0) &&
+            k("mkdir /tmp/ev/kullanici", ::mkdir("/tmp/ev/kullanici", 0700) == 0) &&
+            k("chown /tmp/ev/kullanici",
+              ::geteuid() != 0 || ::chown("/tmp/ev/kullanici", kullanici, kullanici) == 0) &&
+            k("symlink /tmp/ev/bag", ::symlink("kullanici", "/tmp/ev/bag") == 0);
         if (eski >= 0) ::close(eski);
         return tamam;
     };
-    if (const Giris giris = ad_alanina_gir(hazirla); giris != Giris::girildi)
-        return ad_alani_yok(giris);
+    if (const auto neden = ad_alanina_gir(hazirla); !neden.empty()) return kurulamadi(neden);
     const auto disarida = veri_klasoru::disaridaki_sahip();
     std::printf("disarida: %s\n", disarida ? std::to_string(*disarida).c_str() : "yok");
     std::printf("kur: %s\n", kurulum().c_str());
@@ -252,8 +257,9 @@ int grup_senaryosu() {
     const bool kok = ::geteuid() == 0;
     const std::string ad = kok ? "root" : "kisi";
     const std::string uid = std::to_string(::geteuid()), gid = std::to_string(::getegid());
-    const auto hazirla = [&] {
-        if (::mount("tmpfs", "/tmp", "tmpfs", 0, "mode=0755") != 0) return false;
+    const auto hazirla = [&](Kurulum& k) {
+        if (!k("mount tmpfs /tmp", ::mount("tmpfs", "/tmp", "tmpfs", 0, "mode=0755") == 0))
+            return false;
         std::string kullanicilar = ad + ":x:" + uid + ":" + gid + "::/tmp:/bin/sh\n";
         std::string gruplar = ad + ":x:" + gid + ":\n";
         if (tur == "uyeli") {
@@ -263,23 +269,29 @@ int grup_senaryosu() {
         } else if (tur == "baska_adli") {
             gruplar = "users:x:" + gid + ":\n";
         }
-        bool tamam = true;
-        yaz_ve_bagla("/tmp/etc/passwd", "/etc/passwd", kullanicilar, tamam);
-        yaz_ve_bagla("/tmp/etc/group", "/etc/group", gruplar, tamam);
-        if (fs::exists("/etc/nsswitch.conf"))
-            yaz_ve_bagla("/tmp/etc/nsswitch.conf", "/etc/nsswitch.conf",
-                         "passwd: files\ngroup: files\n", tamam);
+        if (!yaz_ve_bagla(k, "/tmp/etc/passwd", "/etc/passwd", kullanicilar) ||
+            !yaz_ve_bagla(k, "/tmp/etc/group", "/etc/group", gruplar) ||
+            (fs::exists("/etc/nsswitch.conf") &&
+             !yaz_ve_bagla(k, "/tmp/etc/nsswitch.conf", "/etc/nsswitch.conf",
+                           "passwd: files\ngroup: files\n")))
+            return false;
         ::umask(002);
-        fs::create_directories("/tmp/a/b/c/Vesikon");
-        fs::create_directories("/tmp/d/Vesikon");
-        return tamam && ::chmod("/tmp/a/b/c/Vesikon", 0770) == 0 && ::chmod("/tmp/d", 0755) == 0 &&
-               ::chmod("/tmp/d/Vesikon", 0770) == 0;
+        for (const char* klasor : {"/tmp/a", "/tmp/a/b", "/tmp/a/b/c", "/tmp/a/b/c/Vesikon",
+                                   "/tmp/d", "/tmp/d/Vesikon"}) {
+            const std::string adim = std::string("mkdir ") + klasor;
+            if (!k(adim, ::mkdir(klasor, 0777) == 0)) return false;
+        }
+        return k("chmod", ::chmod("/tmp/a/b/c/Vesikon", 0770) == 0 &&
+                              ::chmod("/tmp/d", 0755) == 0 && ::chmod("/tmp/d/Vesikon", 0770) == 0);
     };
-    if (const Giris giris = ad_alanina_gir(hazirla, true); giris != Giris::girildi)
-        return ad_alani_yok(giris);
+    if (const auto neden = ad_alanina_gir(hazirla, true); !neden.empty()) return kurulamadi(neden);
     // Closings too: inotify merges an event into the same one just before it.
+    Kurulum k;
     const int izleme = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (izleme < 0 || ::inotify_add_watch(izleme, "/etc/passwd", IN_OPEN | IN_CLOSE) < 0) return 95;
+    if (!k("inotify_init1", izleme >= 0) ||
+        !k("inotify_add_watch /etc/passwd",
+           ::inotify_add_watch(izleme, "/etc/passwd", IN_OPEN | IN_CLOSE) >= 0))
+        return kurulamadi(k.neden());
     std::printf("kur: %s\n", kurulum().c_str());
     for (const auto& [ad, klasor] :
          {std::pair{"veri", yollar::veri_dizini()}, std::pair{"d", fs::path("/tmp/d/Vesikon")}}) {

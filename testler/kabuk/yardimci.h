@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,10 @@ Sonuc yardimci_calistir(const std::string& senaryo, const std::filesystem::path&
 // VESIKON_DENEME_BASLA on.
 inline constexpr int GUNLUK_YAZAR_SATIR = 5000;
 inline constexpr int GUNLUK_DOLGU_BAYT = 1000;
+
+// A scenario that cannot set up what its test needs writes this and why, as
+// its only line, and ends with 0.
+inline constexpr std::string_view KURULAMADI = "kurulamadi: ";
 
 // The child's side: runs the scenario and gives the exit code.
 int yardimci_ana(const std::string& senaryo);
