@@ -159,7 +159,8 @@ const std::optional<uid_t>& disaridaki() {
     return sahip;
 }
 
-// An owner the namespace does not map: someone outside it, usually root.
+// An owner a namespace without a root of its own does not map: someone
+// outside it, usually root.
 bool disaridan(uid_t sahip) {
     return !guvenilir_sahip(sahip) && disaridaki() && sahip == *disaridaki();
 }
@@ -243,8 +244,8 @@ std::optional<Red> yuru(const std::filesystem::path& yol, std::filesystem::path&
             return std::nullopt;
         }
         if (S_ISLNK(durum.st_mode)) {
-            if (!guvenilir_sahip(durum.st_uid) && !disaridan(durum.st_uid))
-                return Red{Sorun::bag, aday};
+            // One that shows as the overflow id may be any user's: never followed.
+            if (!guvenilir_sahip(durum.st_uid)) return Red{Sorun::bag, aday};
             if (++baglar > BAG_AZAMI) return Red{Sorun::bag_sonu_yok, aday};
             std::error_code hata;
             const fs::path hedef = fs::read_symlink(aday, hata);
@@ -315,8 +316,11 @@ std::optional<uid_t> disaridaki_sahip(const std::filesystem::path& kok) {
         return std::nullopt;
     const std::uint64_t sahip = kimlik->front();
     if (sahip > std::numeric_limits<uid_t>::max()) return std::nullopt;
+    // A namespace that maps root inside has a root of its own, and an owner it
+    // does not map is not that root.
     for (size_t i = 0; i < araliklar->size(); i += 3)
-        if ((*araliklar)[i] <= sahip && sahip - (*araliklar)[i] < (*araliklar)[i + 2])
+        if ((*araliklar)[i] == 0 ||
+            ((*araliklar)[i] <= sahip && sahip - (*araliklar)[i] < (*araliklar)[i + 2]))
             return std::nullopt;
     return static_cast<uid_t>(sahip);
 }

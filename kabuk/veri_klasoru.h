@@ -53,10 +53,13 @@ enum class Erisim { yazilamaz, kapali };
 bool guvenilir_sahip(uid_t sahip);
 
 // The id under which a user namespace shows every owner it does not map (the
-// overflow id, "nobody"), when the namespace does not map that id itself:
-// then an owner shown so is someone outside, usually root. Nothing in the
-// first namespace, which maps every id, or when the files under `kok`
-// (proc/self/uid_map, proc/sys/kernel/overflowuid) cannot tell.
+// overflow id, "nobody"), when the namespace maps neither that id nor root
+// (uid 0 inside): then an owner shown so is someone outside, root or any
+// other user. Nothing in the first namespace, which maps every id; nothing
+// where root inside is mapped (--map-root-user, a container's own root):
+// there an owner shown so is not that root and counts as another user; and
+// nothing when the files under `kok` (proc/self/uid_map,
+// proc/sys/kernel/overflowuid) cannot tell.
 std::optional<uid_t> disaridaki_sahip(const std::filesystem::path& kok = "/");
 
 // The group of the user's own, where the system gives every user one: named
@@ -72,8 +75,9 @@ bool grup_yalniz_kullanicinin(gid_t grup);
 // own included, are followed when the user or root owns them; every folder
 // passed on the way must be the user's or root's and not open to others'
 // writing unless its sticky bit keeps them from what is not theirs. In a
-// user namespace a link or folder on the way that shows as disaridaki_sahip
-// counts as root's, unless others may write to that folder. The
+// user namespace a folder on the way that shows as disaridaki_sahip counts
+// as root's, though it may be another user's, unless others may write to
+// it; a link that shows so is never followed, as another user's. The
 // folder itself must be the user's own and closed to others as `erisim`
 // says; a `yazilamaz` folder whose group others share is narrowed to the
 // user alone. Otherwise another user could have put links in it, or could

@@ -350,8 +350,9 @@ TEST(VeriKlasoru, BirincilOlmayanGrupOrtaktir) {
 }
 
 // The id that stands for owners a user namespace does not map, read from the
-// files a test gives: in the first namespace there is none, and a namespace
-// that maps it shows its owners as they are.
+// files a test gives: in the first namespace there is none, a namespace that
+// maps it shows its owners as they are, and one that maps root inside has a
+// root of its own, which that id never is.
 TEST(VeriKlasoru, DisaridakiSahipEslenmeyenTasmaKimligidir) {
     std::string uzun;  // longer than a page; the overflow id is mapped last
     for (int i = 0; i < 339; ++i)
@@ -368,7 +369,11 @@ TEST(VeriKlasoru, DisaridakiSahipEslenmeyenTasmaKimligidir) {
         {"baska_tasma", "1000 1000 1\n", "4000\n", 4000},
         // A rootless container that maps a whole range (--userns=keep-id).
         {"aralik", "0 1 1000\n1000 1000 1\n1001 1001 64536\n", "65534\n", std::nullopt},
-        {"bir_eksik", "0 100000 65534\n", "65534\n", 65534},
+        {"bir_eksik", "1 100000 65533\n", "65534\n", 65534},
+        // unshare --map-root-user
+        {"kok_eslenir", "         0       1000          1\n", "65534\n", std::nullopt},
+        {"kok_ve_kullanici", "0 100000 1\n1000 1000 1\n", "65534\n", std::nullopt},
+        {"kok_ve_tasma_disi", "0 100000 65534\n", "65534\n", std::nullopt},
         {"tam_ucunda", "1 100000 65534\n", "65534\n", std::nullopt},
         {"uzun", uzun, "65534\n", std::nullopt},
         {"haritasiz", std::nullopt, "65534\n", std::nullopt},
@@ -404,9 +409,10 @@ std::optional<std::string> kurulamadi(const deneme::Sonuc& sonuc) {
 }
 
 // In a user namespace that maps only the user's ids, as a rootless container
-// or toolbox has it, root's folders and links show as the overflow id: they
-// count as root's and the log is set up. A folder of that id that others may
-// write to stays refused, even with its sticky bit: its owner may be anyone.
+// or toolbox has it, root's folders show as the overflow id: they count as
+// root's and the log is set up. A folder of that id that others may write to
+// stays refused, even with its sticky bit, and so is a link of that id, root's
+// or another user's: its owner may be anyone. The user's own link is followed.
 TEST(VeriKlasoru, KullaniciAdAlanindaKokunKlasorleriKabulEdilir) {
     const auto sonuc = deneme::yardimci_calistir("ad_alani", "/tmp/ev/kullanici");
     if (const auto neden = kurulamadi(sonuc))
@@ -419,6 +425,14 @@ TEST(VeriKlasoru, KullaniciAdAlanindaKokunKlasorleriKabulEdilir) {
     EXPECT_EQ(s["disarida"], tasma);
     EXPECT_EQ(s["kur"], "tamam");
     EXPECT_EQ(s["bag"], "tamam");
+    EXPECT_EQ(s["kok_bagi"],
+              "the link /proc/self belongs to another user, on the way to "
+              "/proc/self/vesikon");
+    if (::geteuid() == 0) {
+        EXPECT_EQ(s["baskasinin_bagi"],
+                  "the link /tmp/ev/baskasi belongs to another user, on the way to "
+                  "/tmp/ev/baskasi/alt");
+    }
     if (s.contains("acik")) {
         EXPECT_TRUE(s["acik"].starts_with(
             "other users may write to the folder /tmp/ev/acik, on the way to /tmp/ev/acik/"))

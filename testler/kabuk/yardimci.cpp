@@ -212,7 +212,8 @@ int kurulamadi(const std::string& neden) {
 // LOCALAPPDATA is /tmp/ev/kullanici, made in a folder of root's: / and a
 // tmpfs at /tmp with the folder "ev" in it, root's as on the machine for
 // root, the user's own for another user. "acik" there is the machine's /tmp;
-// "bag" is a link to the user's folder.
+// "bag" is the user's link to the user's folder, "baskasi" another user's
+// (where root can give it away).
 int ad_alani_senaryosu() {
     struct stat tmp {};
     const bool tmp_acik = ::stat("/tmp", &tmp) == 0 && tmp.st_uid == 0 && (tmp.st_mode & S_IWOTH);
@@ -230,7 +231,11 @@ int ad_alani_senaryosu() {
             k("mkdir /tmp/ev/kullanici", ::mkdir("/tmp/ev/kullanici", 0700) == 0) &&
             k("chown /tmp/ev/kullanici",
               ::geteuid() != 0 || ::chown("/tmp/ev/kullanici", kullanici, kullanici) == 0) &&
-            k("symlink /tmp/ev/bag", ::symlink("kullanici", "/tmp/ev/bag") == 0);
+            k("symlink /tmp/ev/bag", ::symlink("kullanici", "/tmp/ev/bag") == 0) &&
+            k("symlink /tmp/ev/baskasi", ::symlink("kullanici", "/tmp/ev/baskasi") == 0) &&
+            (::geteuid() != 0 ||
+             (k("lchown /tmp/ev/bag", ::lchown("/tmp/ev/bag", kullanici, kullanici) == 0) &&
+              k("lchown /tmp/ev/baskasi", ::lchown("/tmp/ev/baskasi", 4321, 4321) == 0)));
         if (eski >= 0) ::close(eski);
         return tamam;
     };
@@ -239,6 +244,9 @@ int ad_alani_senaryosu() {
     std::printf("disarida: %s\n", disarida ? std::to_string(*disarida).c_str() : "yok");
     std::printf("kur: %s\n", kurulum().c_str());
     std::printf("bag: %s\n", hazirlik("/tmp/ev/bag/alt").c_str());
+    std::printf("baskasinin_bagi: %s\n", hazirlik("/tmp/ev/baskasi/alt").c_str());
+    // Root's link, as /proc/self is.
+    std::printf("kok_bagi: %s\n", hazirlik("/proc/self/vesikon").c_str());
     if (tmp_acik)
         std::printf(
             "acik: %s\n",
