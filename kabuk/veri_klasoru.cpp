@@ -12,9 +12,11 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <random>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "cekirdek/dosya_oku.h"
@@ -165,28 +167,65 @@ bool disaridan(uid_t sahip) {
     return !guvenilir_sahip(sahip) && disaridaki() && sahip == *disaridaki();
 }
 
-// The user's own group, as ozel_grup_mu finds it; nothing when the user or
-// that group is not in the database.
-std::optional<gid_t> kendi_grubu() {
+// Gives every entry of a database to `ver`, read with its get*ent_r from
+// where set*ent left it; false when it cannot be read to its end.
+template <class Kayit, class Ver>
+bool hepsini_oku(int (*oku)(Kayit*, char*, size_t, Kayit**), Ver ver) {
     std::vector<char> tampon(16384);
-    passwd kisi{};
-    passwd* bulunan = nullptr;
-    int hata;
-    while ((hata = ::getpwuid_r(::geteuid(), &kisi, tampon.data(), tampon.size(), &bulunan)) ==
-               ERANGE &&
-           tampon.size() < (1u << 24))
-        tampon.resize(tampon.size() * 2);
-    if (hata != 0 || !bulunan) return std::nullopt;
-    // Its own room: the user's entry points into the first.
-    std::vector<char> grup_tamponu(16384);
-    group grup{};
-    group* grup_bulunan = nullptr;
-    while ((hata = ::getgrgid_r(kisi.pw_gid, &grup, grup_tamponu.data(), grup_tamponu.size(),
-                                &grup_bulunan)) == ERANGE &&
-           grup_tamponu.size() < (1u << 24))
-        grup_tamponu.resize(grup_tamponu.size() * 2);
-    if (hata != 0 || !grup_bulunan || !ozel_grup_mu(kisi, grup)) return std::nullopt;
-    return grup.gr_gid;
+    Kayit kayit{};
+    Kayit* bulunan = nullptr;
+    for (;;) {
+        const int hata = oku(&kayit, tampon.data(), tampon.size(), &bulunan);
+        if (hata == ERANGE && tampon.size() < (1u << 24)) {
+            tampon.resize(tampon.size() * 2);
+            continue;
+        }
+        if (hata == ENOENT || (hata == 0 && !bulunan)) return true;
+        if (hata != 0) return false;
+        ver(kayit);
+    }
+}
+
+// The groups others may be in, each with the name of its first entry ("" when
+// it has none); nothing when the databases cannot be read.
+std::optional<std::map<gid_t, std::string>> ortak_gruplar() {
+    std::vector<Hesap> hesaplar;
+    ::setpwent();
+    const bool kisiler = hepsini_oku<passwd>(::getpwent_r, [&](const passwd& k) {
+        hesaplar.push_back({k.pw_name, k.pw_uid, k.pw_gid});
+    });
+    ::endpwent();
+    if (!kisiler) return std::nullopt;
+    std::vector<GrupKaydi> gruplar;
+    ::setgrent();
+    const bool okundu = hepsini_oku<group>(::getgrent_r, [&](const group& g) {
+        GrupKaydi kayit{g.gr_name, g.gr_gid, {}};
+        for (char* const* uye = g.gr_mem; uye && *uye; ++uye) kayit.uyeler.emplace_back(*uye);
+        gruplar.push_back(std::move(kayit));
+    });
+    ::endgrent();
+    if (!okundu) return std::nullopt;
+    std::map<gid_t, std::string> ortak;
+    for (const gid_t gid : baskalarinin_gruplari(::geteuid(), hesaplar, gruplar)) ortak[gid];
+    for (const auto& g : gruplar)
+        if (const auto i = ortak.find(g.gid); i != ortak.end() && i->second.empty())
+            i->second = g.ad;
+    return ortak;
+}
+
+// Who may be in a group does not change while the program runs.
+const std::optional<std::map<gid_t, std::string>>& ortak() {
+    static const auto gruplar = ortak_gruplar();
+    return gruplar;
+}
+
+// The group's name as its first entry gives it, or its number; asks nothing
+// more of the databases than grup_yalniz_kullanicinin did.
+std::string grup_adi(gid_t gid) {
+    if (ortak())
+        if (const auto i = ortak()->find(gid); i != ortak()->end() && !i->second.empty())
+            return i->second;
+    return std::to_string(gid);
 }
 
 // A folder passed on the way to the user's files: another user could put
@@ -194,13 +233,15 @@ std::optional<gid_t> kendi_grubu() {
 // owns it and nobody else may write to it, or its sticky bit keeps others
 // from renaming what is not theirs. An owner outside the namespace stands for
 // root, but its sticky bit keeps nobody out: that owner may be any user there.
-std::optional<Sorun> ust_sorunu(const struct stat& durum) {
-    if (!S_ISDIR(durum.st_mode)) return Sorun::klasor_degil;
+std::optional<Red> ust_sorunu(const struct stat& durum, const std::filesystem::path& yer) {
+    if (!S_ISDIR(durum.st_mode)) return Red{Sorun::klasor_degil, yer};
     const bool disarida = disaridan(durum.st_uid);
-    if (!guvenilir_sahip(durum.st_uid) && !disarida) return Sorun::baskasinin;
-    const bool acik = (durum.st_mode & S_IWOTH) != 0 ||
-                      ((durum.st_mode & S_IWGRP) != 0 && !grup_yalniz_kullanicinin(durum.st_gid));
-    if (acik && ((durum.st_mode & S_ISVTX) == 0 || disarida)) return Sorun::baskalarina_acik;
+    if (!guvenilir_sahip(durum.st_uid) && !disarida) return Red{Sorun::baskasinin, yer};
+    const bool herkese = (durum.st_mode & S_IWOTH) != 0;
+    const bool gruba =
+        !herkese && (durum.st_mode & S_IWGRP) != 0 && !grup_yalniz_kullanicinin(durum.st_gid);
+    if ((herkese || gruba) && ((durum.st_mode & S_ISVTX) == 0 || disarida))
+        return Red{Sorun::baskalarina_acik, yer, gruba ? grup_adi(durum.st_gid) : ""};
     return std::nullopt;
 }
 
@@ -225,7 +266,7 @@ std::optional<Red> yuru(const std::filesystem::path& yol, std::filesystem::path&
     fs::path simdi = "/";
     struct stat durum {};
     if (::lstat("/", &durum) != 0) return Red{Sorun::olusturulamadi, "/"};
-    if (const auto sorun = ust_sorunu(durum)) return Red{*sorun, "/"};
+    if (auto red = ust_sorunu(durum, "/")) return red;
     int baglar = 0;
     while (!kalan.empty()) {
         const std::string ad = std::move(kalan.back());
@@ -256,7 +297,7 @@ std::optional<Red> yuru(const std::filesystem::path& yol, std::filesystem::path&
         }
         simdi = aday;
         if (kalan.empty()) break;
-        if (const auto sorun = ust_sorunu(durum)) return Red{*sorun, aday};
+        if (auto red = ust_sorunu(durum, aday)) return red;
     }
     gercek = simdi;
     return std::nullopt;
@@ -286,6 +327,7 @@ std::string yer_cumlesi(const Red& red, const std::filesystem::path& ad, bool kl
             break;
         case Sorun::baskalarina_acik:
             cumle = "other users may write to the folder " + yer;
+            if (!red.grup.empty()) cumle += " through its group \"" + red.grup + "\"";
             break;
     }
     if (red.yer != ad) cumle += ", on the way to " + ad.string();
@@ -325,18 +367,26 @@ std::optional<uid_t> disaridaki_sahip(const std::filesystem::path& kok) {
     return static_cast<uid_t>(sahip);
 }
 
-bool ozel_grup_mu(const passwd& kullanici, const group& grup) {
-    if (grup.gr_gid != kullanici.pw_gid || std::strcmp(grup.gr_name, kullanici.pw_name) != 0)
-        return false;
-    for (char* const* uye = grup.gr_mem; uye && *uye; ++uye)
-        if (std::strcmp(*uye, kullanici.pw_name) != 0) return false;
-    return true;
+std::set<gid_t> baskalarinin_gruplari(uid_t kullanici, const std::vector<Hesap>& hesaplar,
+                                      const std::vector<GrupKaydi>& gruplar) {
+    const auto baskasi = [kullanici](uid_t uid) { return uid != kullanici && uid != 0; };
+    std::set<gid_t> sonuc;
+    // As the user database would find a name: its first entry.
+    std::unordered_map<std::string_view, uid_t> kimlikler;
+    for (const auto& h : hesaplar) {
+        kimlikler.emplace(h.ad, h.uid);
+        if (baskasi(h.uid)) sonuc.insert(h.grup);
+    }
+    for (const auto& g : gruplar)
+        for (const auto& uye : g.uyeler)
+            if (const auto k = kimlikler.find(uye); k == kimlikler.end() || baskasi(k->second)) {
+                sonuc.insert(g.gid);
+                break;
+            }
+    return sonuc;
 }
 
-bool grup_yalniz_kullanicinin(gid_t grup) {
-    static const std::optional<gid_t> kendi = kendi_grubu();
-    return kendi && *kendi == grup;
-}
+bool grup_yalniz_kullanicinin(gid_t grup) { return ortak() && !ortak()->contains(grup); }
 
 std::optional<Red> hazirla(const std::filesystem::path& klasor, Erisim erisim) {
     std::filesystem::path gercek;
@@ -353,11 +403,11 @@ std::optional<Red> hazirla(const std::filesystem::path& klasor, Erisim erisim) {
         return std::nullopt;
     }
     if ((durum.st_mode & S_IWOTH) != 0) return Red{Sorun::baskalarina_acik, gercek};
-    // A group of the user's alone may write, as with a group per user and a
-    // mask of 002; a shared one (such as "users") is taken away.
+    // A group nobody else can be in may write, as a group per user with a
+    // mask of 002 has it; one that others can be in is taken away.
     if ((durum.st_mode & S_IWGRP) != 0 && !grup_yalniz_kullanicinin(durum.st_gid) &&
         ::chmod(gercek.c_str(), durum.st_mode & 0700) != 0)
-        return Red{Sorun::baskalarina_acik, gercek};
+        return Red{Sorun::baskalarina_acik, gercek, grup_adi(durum.st_gid)};
     return std::nullopt;
 }
 

@@ -6,15 +6,15 @@
 // existing folder at start.
 #pragma once
 
-#include <grp.h>
-#include <pwd.h>
 #include <sys/types.h>
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "cekirdek/hatalar.h"
 
@@ -41,6 +41,9 @@ enum class Sorun {
 struct Red {
     Sorun sorun;
     std::filesystem::path yer;
+    // For baskalarina_acik when only the folder's group lets others write:
+    // that group's name, or its number when it has none.
+    std::string grup = {};
     bool operator==(const Red&) const = default;
 };
 
@@ -62,12 +65,30 @@ bool guvenilir_sahip(uid_t sahip);
 // proc/sys/kernel/overflowuid) cannot tell.
 std::optional<uid_t> disaridaki_sahip(const std::filesystem::path& kok = "/");
 
-// The group of the user's own, where the system gives every user one: named
-// as the user, the user's primary group, and listing nobody else.
-bool ozel_grup_mu(const passwd& kullanici, const group& grup);
+// What telling who may be in a group needs of an entry of the user database
+// and of one of the group database.
+struct Hesap {
+    std::string ad;
+    uid_t uid;
+    gid_t grup;  // the primary group
+};
+struct GrupKaydi {
+    std::string ad;
+    gid_t gid;
+    std::vector<std::string> uyeler;
+};
 
-// True when the group is the user's own (ozel_grup_mu), so nobody else is in
-// it. The user database is asked once per run.
+// The groups a user other than `kullanici` and root may be in, from every
+// entry of the two databases: another user's primary group, and a group that
+// an entry lists another user in, or a name the user database does not know.
+// Root counts as no other user: it may write anywhere.
+std::set<gid_t> baskalarinin_gruplari(uid_t kullanici, const std::vector<Hesap>& hesaplar,
+                                      const std::vector<GrupKaydi>& gruplar);
+
+// True when no user but this one and root can be in the group
+// (baskalarinin_gruplari), whatever its name. The user and the group
+// databases are each read whole once per run, when this is first asked;
+// false when they cannot be read.
 bool grup_yalniz_kullanicinin(gid_t grup);
 
 // Makes `klasor` as ozel_olustur does when it is missing, then tells why it

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -310,43 +311,38 @@ TEST(VeriKlasoru, HazirlaYalnizKullanicininKlasorunuKabulEder) {
     EXPECT_EQ(red, (veri_klasoru::Red{Sorun::klasor_degil, kok / "dosya" / "Vesikon"}));
 }
 
-// The user's own group, as a system that gives every user one makes it.
-TEST(VeriKlasoru, OzelGrupKullaniciyaAdiylaAyrilir) {
-    char ayse[] = "ayse", mehmet[] = "mehmet", users[] = "users", x[] = "x";
-    char* yalniz[] = {nullptr};
-    char* kendisi[] = {ayse, nullptr};
-    char* baskasi[] = {mehmet, nullptr};
-    char* ikisi[] = {ayse, mehmet, nullptr};
-    const passwd kullanici{ayse, x, 1000, 1000, x, x, x};
+// The groups another user may be in, told from the two databases' entries:
+// the name of a group says nothing; another user's primary group, another
+// user or an unknown name in any entry with the group's id does. Root, as a
+// member or with the group as its primary one, is no other user.
+TEST(VeriKlasoru, BaskaKullanicininGirebildigiGrupOrtaktir) {
+    using veri_klasoru::GrupKaydi;
+    using veri_klasoru::Hesap;
+    const Hesap ayse{"ayse", 1000, 1000}, mehmet{"mehmet", 1001, 1001};
     const struct {
         const char* ad;
-        group grup;
-        bool ozel;
+        std::vector<Hesap> hesaplar;
+        std::vector<GrupKaydi> gruplar;
+        std::set<gid_t> ortak;
     } durumlar[] = {
-        {"yalniz", {ayse, x, 1000, yalniz}, true},
-        {"kendisini_sayar", {ayse, x, 1000, kendisi}, true},
-        {"baskasini_sayar", {ayse, x, 1000, baskasi}, false},
-        {"ikisini_sayar", {ayse, x, 1000, ikisi}, false},
-        // The user's primary group, shared by its name with all users.
-        {"baska_adli", {users, x, 1000, yalniz}, false},
-        // Named as the user, yet not the user's primary group.
-        {"birincil_degil", {ayse, x, 1001, yalniz}, false},
+        {"yalniz", {ayse}, {{"ayse", 1000, {}}}, {}},
+        {"kendisini_sayar", {ayse}, {{"ayse", 1000, {"ayse"}}}, {}},
+        {"baskasini_sayar", {ayse, mehmet}, {{"ayse", 1000, {"ayse", "mehmet"}}}, {1000, 1001}},
+        {"bilinmeyeni_sayar", {ayse}, {{"ayse", 1000, {"hayalet"}}}, {1000}},
+        {"baskasinin_birincili", {ayse, {"mehmet", 1001, 1000}}, {{"ayse", 1000, {}}}, {1000}},
+        {"ikinci_kayit",
+         {ayse, mehmet},
+         {{"ayse", 1000, {}}, {"ortak", 1000, {"mehmet"}}},
+         {1000, 1001}},
+        {"kok", {ayse, {"root", 0, 1000}}, {{"ayse", 1000, {"root"}}}, {}},
+        // The only account of "users", which lists nobody.
+        {"baska_adli", {{"ayse", 1000, 100}}, {{"users", 100, {}}}, {}},
+        // Another user's group, though nobody's primary group.
+        {"kimsenin_birincili_degil", {ayse, mehmet}, {{"proje", 2000, {"mehmet"}}}, {1001, 2000}},
     };
     for (const auto& d : durumlar)
-        EXPECT_EQ(veri_klasoru::ozel_grup_mu(kullanici, d.grup), d.ozel) << d.ad;
-}
-
-// Only the user's primary group can be the user's own: every other group of
-// the machine counts as shared.
-TEST(VeriKlasoru, BirincilOlmayanGrupOrtaktir) {
-    const passwd* ben = ::getpwuid(::geteuid());
-    int sayilan = 0;
-    ::setgrent();
-    while (const group* g = ::getgrent()) {
-        if ((ben && g->gr_gid == ben->pw_gid) || ++sayilan > 50) continue;
-        EXPECT_FALSE(veri_klasoru::grup_yalniz_kullanicinin(g->gr_gid)) << g->gr_name;
-    }
-    ::endgrent();
+        EXPECT_EQ(veri_klasoru::baskalarinin_gruplari(1000, d.hesaplar, d.gruplar), d.ortak)
+            << d.ad;
 }
 
 // The id that stands for owners a user namespace does not map, read from the
@@ -440,22 +436,31 @@ TEST(VeriKlasoru, KullaniciAdAlanindaKokunKlasorleriKabulEdilir) {
     }
 }
 
-// Whether a group is the user's own is asked of the user database once per
-// run, never by walking it, so a database of any size costs the same: a
-// start with three folders of the user's group on the way, as a mask of 002
-// makes them, opens the user list at most once. The user's own group keeps
-// its folders as they are; any other group refuses them on the way and is
-// taken away from the data folder.
+// Who may be in a group is read from the whole user and group databases,
+// once per run: a start with three folders of the user's group on the way, as
+// a mask of 002 makes them, opens each at most once. A group nobody else can
+// be in keeps its folders as they are, whatever its name; one that another
+// account has as primary group, or that an entry with its id lists another
+// account or an unknown name in, refuses them on the way, naming the group,
+// and is taken away from the data folder.
 TEST(VeriKlasoru, GrupVeritabaniBirKezSorulur) {
-    const std::string yol_reddi =
-        "other users may write to the folder /tmp/a, on the way to /tmp/a/b/c/Vesikon";
+    const std::string yol_reddi = std::string(
+                                      "other users may write to the folder /tmp/a through "
+                                      "its group \"") +
+                                  (::geteuid() == 0 ? "root" : "kisi") +
+                                  "\", on the way to /tmp/a/b/c/Vesikon";
     const struct {
         const char* tur;
-        std::string kur, veri, d;
+        bool yalniz;
     } durumlar[] = {
-        {"ozel", "tamam", "tamam 770", "tamam 770"},
-        {"uyeli", yol_reddi, yol_reddi + " 770", "tamam 700"},
-        {"baska_adli", yol_reddi, yol_reddi + " 770", "tamam 700"},
+        {"ozel", true},
+        {"kendisini_sayar", true},
+        {"uyeli", false},
+        {"bilinmeyen_uye", false},
+        {"baskasinin_birincili", false},
+        {"ikinci_kayit", false},
+        {"kokun_birincili", true},
+        {"users", true},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.tur);
@@ -466,11 +471,13 @@ TEST(VeriKlasoru, GrupVeritabaniBirKezSorulur) {
         ASSERT_FALSE(sonuc.sinyalle);
         ASSERT_EQ(sonuc.kod, 0) << sonuc.cikti;
         auto s = satirlar(sonuc.cikti);
-        EXPECT_EQ(s["kur"], d.kur);
-        EXPECT_EQ(s["veri"], d.veri);
-        EXPECT_EQ(s["d"], d.d);
-        ASSERT_TRUE(s.contains("acilis")) << sonuc.cikti;
-        EXPECT_LE(std::stoi(s["acilis"]), 1);
+        EXPECT_EQ(s["kur"], d.yalniz ? "tamam" : yol_reddi);
+        EXPECT_EQ(s["veri"], (d.yalniz ? "tamam" : yol_reddi) + " 770");
+        EXPECT_EQ(s["d"], d.yalniz ? "tamam 770" : "tamam 700");
+        for (const char* dosya : {"passwd", "group"}) {
+            ASSERT_TRUE(s.contains(dosya)) << sonuc.cikti;
+            EXPECT_LE(std::stoi(s[dosya]), 1) << dosya;
+        }
     }
 }
 

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -254,30 +255,44 @@ int ad_alani_senaryosu() {
     return 0;
 }
 
-// A user database of VESIKON_DENEME_GRUP's kind, of the user alone but for
-// what the kind adds, in place of the machine's. LOCALAPPDATA is /tmp/a/b/c,
-// three folders the user's group may write to, as a mask of 002 makes them,
-// with a data folder of 0770 in it; /tmp/d/Vesikon is one of 0770 on a way
-// closed to others.
+// A user and a group database of VESIKON_DENEME_GRUP's kind in place of the
+// machine's: the user ("root" for root, "kisi" otherwise) and the user's
+// group, which the folders below are in, and what the kind adds. LOCALAPPDATA
+// is /tmp/a/b/c, three folders the group may write to, as a mask of 002 makes
+// them, with a data folder of 0770 in it; /tmp/d/Vesikon is one of 0770 on a
+// way closed to others.
 int grup_senaryosu() {
     namespace fs = std::filesystem;
     const std::string tur = std::getenv("VESIKON_DENEME_GRUP");
     const bool kok = ::geteuid() == 0;
     const std::string ad = kok ? "root" : "kisi";
-    const std::string uid = std::to_string(::geteuid()), gid = std::to_string(::getegid());
+    // The only account of "users" (100), where root can give the folders that
+    // group; a user inside the namespace has none but its own.
+    const gid_t grup = kok && tur == "users" ? 100 : ::getegid();
+    const std::string uid = std::to_string(::geteuid()), gid = std::to_string(grup);
+    const std::string kendi_grubu = ad + ":x:" + gid + ":";
+    const std::string baska = "baska:x:" + std::to_string(::geteuid() + 1) + ":";
+    const std::string kabuk = "::/tmp:/bin/sh\n";
+    const std::string baska_kendi_grubuyla = baska + std::to_string(grup + 1) + kabuk;
+    // The kind: what it adds to the user database, and the group database.
+    const std::map<std::string, std::pair<std::string, std::string>> turler = {
+        {"ozel", {"", kendi_grubu + "\n"}},
+        {"kendisini_sayar", {"", kendi_grubu + ad + "\n"}},
+        {"uyeli", {baska_kendi_grubuyla, kendi_grubu + "baska\n"}},
+        {"bilinmeyen_uye", {"", kendi_grubu + "hayalet\n"}},
+        {"baskasinin_birincili", {baska + gid + kabuk, kendi_grubu + "\n"}},
+        {"ikinci_kayit", {baska_kendi_grubuyla, kendi_grubu + "\nortak:x:" + gid + ":baska\n"}},
+        {"kokun_birincili", {"toor:x:0:" + gid + kabuk, kendi_grubu + "\n"}},
+        {"users", {"", "users:x:" + gid + ":\n"}},
+    };
+    const auto secilen = turler.find(tur);
+    if (secilen == turler.end()) return 94;
+    const auto& [eklenen, gruplar] = secilen->second;
     const auto hazirla = [&](Kurulum& k) {
         if (!k("mount tmpfs /tmp", ::mount("tmpfs", "/tmp", "tmpfs", 0, "mode=0755") == 0))
             return false;
-        std::string kullanicilar = ad + ":x:" + uid + ":" + gid + "::/tmp:/bin/sh\n";
-        std::string gruplar = ad + ":x:" + gid + ":\n";
-        if (tur == "uyeli") {
-            gruplar = ad + ":x:" + gid + ":baska\n";
-            kullanicilar += "baska:x:" + std::to_string(::geteuid() + 1) + ":" +
-                            std::to_string(::getegid() + 1) + "::/tmp:/bin/sh\n";
-        } else if (tur == "baska_adli") {
-            gruplar = "users:x:" + gid + ":\n";
-        }
-        if (!yaz_ve_bagla(k, "/tmp/etc/passwd", "/etc/passwd", kullanicilar) ||
+        if (!yaz_ve_bagla(k, "/tmp/etc/passwd", "/etc/passwd",
+                          ad + ":x:" + uid + ":" + gid + kabuk + eklenen) ||
             !yaz_ve_bagla(k, "/tmp/etc/group", "/etc/group", gruplar) ||
             (fs::exists("/etc/nsswitch.conf") &&
              !yaz_ve_bagla(k, "/tmp/etc/nsswitch.conf", "/etc/nsswitch.conf",
@@ -288,6 +303,8 @@ int grup_senaryosu() {
                                    "/tmp/d", "/tmp/d/Vesikon"}) {
             const std::string adim = std::string("mkdir ") + klasor;
             if (!k(adim, ::mkdir(klasor, 0777) == 0)) return false;
+            const std::string grup_adimi = std::string("chown ") + klasor;
+            if (!k(grup_adimi, ::chown(klasor, -1, grup) == 0)) return false;
         }
         return k("chmod", ::chmod("/tmp/a/b/c/Vesikon", 0770) == 0 &&
                               ::chmod("/tmp/d", 0755) == 0 && ::chmod("/tmp/d/Vesikon", 0770) == 0);
@@ -296,25 +313,26 @@ int grup_senaryosu() {
     // Closings too: inotify merges an event into the same one just before it.
     Kurulum k;
     const int izleme = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (!k("inotify_init1", izleme >= 0) ||
-        !k("inotify_add_watch /etc/passwd",
-           ::inotify_add_watch(izleme, "/etc/passwd", IN_OPEN | IN_CLOSE) >= 0))
-        return kurulamadi(k.neden());
+    if (!k("inotify_init1", izleme >= 0)) return kurulamadi(k.neden());
+    const int kullanicilar = ::inotify_add_watch(izleme, "/etc/passwd", IN_OPEN | IN_CLOSE);
+    if (!k("inotify_add_watch /etc/passwd", kullanicilar >= 0)) return kurulamadi(k.neden());
+    const int grup_listesi = ::inotify_add_watch(izleme, "/etc/group", IN_OPEN | IN_CLOSE);
+    if (!k("inotify_add_watch /etc/group", grup_listesi >= 0)) return kurulamadi(k.neden());
     std::printf("kur: %s\n", kurulum().c_str());
     for (const auto& [ad, klasor] :
          {std::pair{"veri", yollar::veri_dizini()}, std::pair{"d", fs::path("/tmp/d/Vesikon")}}) {
         const std::string red = hazirlik(klasor);
         std::printf("%s: %s %s\n", ad, red.c_str(), izin(klasor).c_str());
     }
-    int acilis = 0;
+    std::map<int, int> acilis;
     alignas(inotify_event) char olaylar[4096];
     for (ssize_t n; (n = ::read(izleme, olaylar, sizeof olaylar)) > 0;)
         for (ssize_t i = 0; i < n;) {
             const auto* olay = reinterpret_cast<const inotify_event*>(olaylar + i);
-            acilis += (olay->mask & IN_OPEN) != 0;
+            acilis[olay->wd] += (olay->mask & IN_OPEN) != 0;
             i += static_cast<ssize_t>(sizeof(inotify_event) + olay->len);
         }
-    std::printf("acilis: %d\n", acilis);
+    std::printf("passwd: %d\ngroup: %d\n", acilis[kullanicilar], acilis[grup_listesi]);
     return 0;
 }
 
