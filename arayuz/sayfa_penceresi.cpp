@@ -391,7 +391,9 @@ void SayfaPenceresi::_durumu_sigdir() {
     // A wrapped label's height for its width is not part of the window's
     // minimum: without this floor a status that wraps takes its second line
     // from the paper group instead of growing the window.
-    const int gereken = _durum->heightForWidth(_durum->width());
+    // A label that has held no text yet has no height for a width (Qt's
+    // answer is -1, no size): it needs no floor.
+    const int gereken = _durum->hasHeightForWidth() ? _durum->heightForWidth(_durum->width()) : 0;
     if (gereken == _durum->minimumHeight()) return;
     _durum->setMinimumHeight(gereken);
     // The tray's share of the screen is what the rest leaves it.

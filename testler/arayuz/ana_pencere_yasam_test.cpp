@@ -26,6 +26,7 @@
 #include "arayuz/ana_pencere.h"
 #include "arayuz/ayarlar_penceresi.h"
 #include "arayuz/hakkinda.h"
+#include "arayuz/sayfa_penceresi.h"
 #include "arayuz/toplu_isler.h"
 #include "arayuz/toplu_pencereler.h"
 #include "arayuz/yardim.h"
@@ -160,6 +161,55 @@ TEST_F(AnaPencereTesti, SaklananKonum) {
         const QRect& b = *d.beklenen;
         EXPECT_EQ(ayarlar::al("pencere"), Json::array({b.x(), b.y(), b.width(), b.height()}));
     }
+}
+
+// Gathers what Qt writes to the console while it lives.
+class KonsolYakalayici {
+public:
+    KonsolYakalayici() {
+        _etkin = this;
+        _onceki = qInstallMessageHandler(&_mesaj);
+    }
+    ~KonsolYakalayici() {
+        qInstallMessageHandler(_onceki);
+        _etkin = nullptr;
+    }
+    KonsolYakalayici(const KonsolYakalayici&) = delete;
+    KonsolYakalayici& operator=(const KonsolYakalayici&) = delete;
+
+    QStringList satirlar;
+
+private:
+    static void _mesaj(QtMsgType tur, const QMessageLogContext& yer, const QString& metin) {
+        // The headless platform says this of itself whenever a size limit
+        // changes; a platform on a screen does not.
+        if (_etkin && tur != QtDebugMsg && tur != QtInfoMsg &&
+            metin != "This plugin does not support propagateSizeHints()")
+            _etkin->satirlar << metin;
+        if (_onceki) _onceki(tur, yer, metin);
+    }
+
+    static inline KonsolYakalayici* _etkin = nullptr;
+    static inline QtMessageHandler _onceki = nullptr;
+};
+
+// A normal start writes nothing to the console: the window built and shown,
+// and the print sheet window opened over it with an empty tray and closed.
+TEST_F(AnaPencereTesti, AcilisKonsoluSessizBirakir) {
+    KonsolYakalayici konsol;
+    auto p = pencere_yap();
+    p->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(p.get()));
+    QApplication::processEvents();
+    {
+        SayfaPenceresi sayfa(p->_sepet, 300, {}, p.get());
+        sayfa.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sayfa));
+        QApplication::processEvents();
+        sayfa.reject();
+    }
+    p->close();
+    EXPECT_TRUE(konsol.satirlar.isEmpty()) << konsol.satirlar.join('\n').toStdString();
 }
 
 TEST_F(AnaPencereTesti, KapanisAyarlariVeCikisSatiriniYazar) {
