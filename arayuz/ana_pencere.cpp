@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "arayuz/denetim_paneli.h"
+#include "arayuz/ekran_siniri.h"
 #include "arayuz/orlavik_tema/orlavik_tema.h"
 #include "arayuz/tuval.h"
 #include "cekirdek/hatalar.h"
@@ -77,6 +78,8 @@ AnaPencere::AnaPencere(const std::filesystem::path& olcu_dosyasi) : QMainWindow(
     statusBar()->addWidget(_durum, 1);
 
     _geometri_yukle();
+    // A stored place, put back with its size, stays as it was stored.
+    if (!testAttribute(Qt::WA_Moved)) ilk_boyutu_sigdir(this);
 }
 
 void AnaPencere::_arayuz_kur() {

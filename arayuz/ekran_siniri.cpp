@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 #include <algorithm>
 
 #include "kabuk/gunluk.h"
@@ -35,6 +36,61 @@ QMargins cerceve(const QWidget* pencere) {
     return {0, pencere->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, pencere), 0, 0};
 }
 
+// Where a frame of `boy` whose top-left corner is at `yer` goes to lie in
+// `alan`; one larger than the area keeps to its top-left corner.
+QPoint alana_cek(QPoint yer, QSize boy, const QRect& alan) {
+    return {
+        std::clamp(yer.x(), alan.left(), std::max(alan.left(), alan.right() + 1 - boy.width())),
+        std::clamp(yer.y(), alan.top(), std::max(alan.top(), alan.bottom() + 1 - boy.height()))};
+}
+
+// Fits a window's first size once its frame is known (see ilk_boyutu_sigdir).
+class IlkBoyut : public QObject {
+public:
+    explicit IlkBoyut(QWidget* pencere)
+        : QObject(pencere), _pencere(pencere), _boy(pencere->size()) {
+        pencere->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* nesne, QEvent* olay) override {
+        const QEvent::Type tur = olay->type();
+        if (nesne == _pencere && (tur == QEvent::Show ||
+                                  (_gosterildi && (tur == QEvent::Move || tur == QEvent::Resize))))
+            gunluk::korumali([this] { _sigdir(); })();
+        return false;
+    }
+
+private:
+    void _sigdir() {
+        _gosterildi = true;
+        if (_pencere->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return bitir();
+        const QWindow* tutamak = _pencere->windowHandle();
+        const QMargins kendi = tutamak ? tutamak->frameMargins() : QMargins();
+        const bool bilinen = !kendi.isNull();
+        const QMargins c = bilinen ? kendi : cerceve(_pencere);
+        const QRect hedef =
+            alana_sigdir(_pencere->geometry(), _boy, c, _pencere->screen()->availableGeometry(),
+                         _pencere->minimumSize());
+        // What follows may bring this filter its own move and resize.
+        if (bilinen) _pencere->removeEventFilter(this);
+        if (hedef.size() != _pencere->size()) _pencere->resize(hedef.size());
+        if (!bilinen) return;
+        // Until the frame was known the window manager placed the window.
+        if (hedef.topLeft() != _pencere->geometry().topLeft())
+            _pencere->move(hedef.topLeft() - QPoint(c.left(), c.top()));
+        bitir();
+    }
+
+    void bitir() {
+        _pencere->removeEventFilter(this);
+        deleteLater();
+    }
+
+    QWidget* const _pencere;
+    const QSize _boy;
+    bool _gosterildi = false;
+};
+
 }  // namespace
 
 int en_fazla_yukseklik(const QWidget* pencere) {
@@ -49,10 +105,7 @@ void ekrana_yerlestir(QWidget* pencere) {
     const QPoint orta = ust ? ust->frameGeometry().center() : alan.center();
     const QMargins c = cerceve(pencere);
     const QSize boy = pencere->size().grownBy(c);
-    const QPoint yer(std::clamp(orta.x() - boy.width() / 2, alan.left(),
-                                std::max(alan.left(), alan.right() + 1 - boy.width())),
-                     std::clamp(orta.y() - boy.height() / 2, alan.top(),
-                                std::max(alan.top(), alan.bottom() + 1 - boy.height())));
+    const QPoint yer = alana_cek(orta - QPoint(boy.width() / 2, boy.height() / 2), boy, alan);
     // Placed by its content: before the window is on the screen a move would
     // place the content too on some systems, leaving the title bar above it.
     pencere->setGeometry(QRect(yer + QPoint(c.left(), c.top()), pencere->size()));
@@ -64,6 +117,17 @@ void ekrana_cek(QWidget* pencere) {
     const int asan = dis.bottom() - alan.bottom();
     if (asan > 0) pencere->move(pencere->x(), std::max(alan.top(), dis.top() - asan));
 }
+
+QRect alana_sigdir(const QRect& icerik, QSize boy, const QMargins& cerceve, const QRect& alan,
+                   QSize en_az) {
+    const QSize sigan = alan.size().shrunkBy(cerceve);
+    const QSize yeni = boy.boundedTo(sigan).expandedTo(en_az);
+    const QRect dis = QRect(icerik.topLeft(), yeni).marginsAdded(cerceve);
+    return {alana_cek(dis.topLeft(), dis.size(), alan) + QPoint(cerceve.left(), cerceve.top()),
+            yeni};
+}
+
+void ilk_boyutu_sigdir(QWidget* pencere) { new IlkBoyut(pencere); }
 
 void SiganMesajKutusu::showEvent(QShowEvent* olay) {
     gunluk::korumali([this, olay] {

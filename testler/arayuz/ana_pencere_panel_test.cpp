@@ -33,6 +33,13 @@ bool gorunur(const QScrollArea* alan, const QWidget* w) {
     return alan->viewport()->rect().contains(yer);
 }
 
+// The shown window at its start size, as on a screen that holds it: the
+// headless screen is narrower, so the window started narrower there.
+void bas_boyutuna_getir(AnaPencere& p) {
+    p.resize(1100, 720);
+    QApplication::processEvents();
+}
+
 // The default template's usage conditions are shown open; they must leave the
 // guide line's confirm button in view, in either language.
 TEST_F(AnaPencereTesti, OnayDugmesiKaydirmadanGorunur) {
@@ -45,6 +52,7 @@ TEST_F(AnaPencereTesti, OnayDugmesiKaydirmadanGorunur) {
         QLocale::setDefault(QLocale(QString::fromLatin1(dil)));
         auto p = pencere_yap();
         p->show();
+        bas_boyutuna_getir(*p);
         ac_bekle(*p, foto);
         ASSERT_EQ(p->size(), QSize(1100, 720));
         ASSERT_EQ(p->_secili_olcu().kod, "tr_biyometrik");
@@ -159,6 +167,8 @@ TEST_F(AnaPencereTesti, OdaklananDenetimHerZamanGorunur) {
     ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
     auto p = pencere_yap();
+    p->show();
+    bas_boyutuna_getir(*p);
     ASSERT_NO_FATAL_FAILURE(etkin_gosterip_ac(*p, ornek("obama.jpg")));
     ASSERT_EQ(p->size(), QSize(1100, 720));
     ASSERT_GT(p->_kaydirma->verticalScrollBar()->maximum(), 0)

@@ -163,6 +163,44 @@ TEST_F(AnaPencereTesti, SaklananKonum) {
     }
 }
 
+std::string yazi(const QRect& r) {
+    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + " at " +
+           std::to_string(r.x()) + "," + std::to_string(r.y());
+}
+
+// Shown without a stored place, the window keeps 1100 x 720 where it fits in
+// the screen's available area with its frame, else the most that fits (never
+// below 800 x 560), its frame inside the area and its status line in view. A
+// stored place stays as stored, also where its frame does not fit.
+TEST_F(AnaPencereTesti, IlkBoyutEkranaSigar) {
+    const auto goster = [](AnaPencere& p) {
+        p.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&p));
+        QApplication::processEvents();
+    };
+    auto p = pencere_yap();
+    goster(*p);
+    const QRect alan = p->screen()->availableGeometry();
+    const QRect dis = p->frameGeometry();
+    const QSize cerceve = dis.size() - p->size();
+    const QSize beklenen(std::clamp(alan.width() - cerceve.width(), 800, 1100),
+                         std::clamp(alan.height() - cerceve.height(), 560, 720));
+    EXPECT_EQ(p->size(), beklenen) << yazi(p->geometry()) << " on " << yazi(alan);
+    EXPECT_TRUE(alan.contains(dis.topLeft())) << yazi(dis) << " on " << yazi(alan);
+    const QRect durum(p->_durum->mapToGlobal(QPoint(0, 0)), p->_durum->size());
+    EXPECT_TRUE(p->_durum->isVisible() && alan.top() <= durum.top() &&
+                durum.bottom() <= alan.bottom())
+        << "status line " << yazi(durum) << " on " << yazi(alan);
+    p.reset();
+
+    const QRect saklanan(alan.x() + 10, alan.y() + 10, alan.width(), alan.height() - 10);
+    ayarlar::ata("pencere",
+                 Json::array({saklanan.x(), saklanan.y(), saklanan.width(), saklanan.height()}));
+    p = pencere_yap();
+    goster(*p);
+    EXPECT_EQ(p->geometry(), saklanan) << yazi(p->geometry());
+}
+
 // Gathers what Qt writes to the console while it lives.
 class KonsolYakalayici {
 public:
