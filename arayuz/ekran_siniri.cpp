@@ -44,7 +44,8 @@ QPoint alana_cek(QPoint yer, QSize boy, const QRect& alan) {
         std::clamp(yer.y(), alan.top(), std::max(alan.top(), alan.bottom() + 1 - boy.height()))};
 }
 
-// Fits a window's first size once its frame is known (see ilk_boyutu_sigdir).
+// Fits a window's first size when it is shown and once more when its frame
+// is known (see ilk_boyutu_sigdir).
 class IlkBoyut : public QObject {
 public:
     explicit IlkBoyut(QWidget* pencere)
@@ -54,24 +55,30 @@ public:
 
     bool eventFilter(QObject* nesne, QEvent* olay) override {
         const QEvent::Type tur = olay->type();
-        if (nesne == _pencere && (tur == QEvent::Show ||
-                                  (_gosterildi && (tur == QEvent::Move || tur == QEvent::Resize))))
+        // While no frame is known nothing is done after the show: a window
+        // manager that draws none may be sizing the window itself.
+        if (nesne == _pencere &&
+            (tur == QEvent::Show || ((tur == QEvent::Move || tur == QEvent::Resize) &&
+                                     _pencere->isVisible() && !kendi_cercevesi().isNull())))
             gunluk::korumali([this] { _sigdir(); })();
         return false;
     }
 
 private:
-    void _sigdir() {
-        _gosterildi = true;
-        if (_pencere->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return bitir();
+    QMargins kendi_cercevesi() const {
         const QWindow* tutamak = _pencere->windowHandle();
-        const QMargins kendi = tutamak ? tutamak->frameMargins() : QMargins();
+        return tutamak ? tutamak->frameMargins() : QMargins();
+    }
+
+    void _sigdir() {
+        if (_pencere->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return bitir();
+        const QMargins kendi = kendi_cercevesi();
         const bool bilinen = !kendi.isNull();
         const QMargins c = bilinen ? kendi : cerceve(_pencere);
         const QRect hedef =
             alana_sigdir(_pencere->geometry(), _boy, c, _pencere->screen()->availableGeometry(),
                          _pencere->minimumSize());
-        // What follows may bring this filter its own move and resize.
+        // What follows brings moves and resizes of its own.
         if (bilinen) _pencere->removeEventFilter(this);
         if (hedef.size() != _pencere->size()) _pencere->resize(hedef.size());
         if (!bilinen) return;
@@ -88,7 +95,6 @@ private:
 
     QWidget* const _pencere;
     const QSize _boy;
-    bool _gosterildi = false;
 };
 
 }  // namespace
