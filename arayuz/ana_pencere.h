@@ -89,7 +89,8 @@ public:
     void kapat(std::string_view sebep);
     // What the close's waits for its workers, and the wait for the writer's
     // last file, ask every _SON_BEKLEME_ADIMI_MS: whether a signal asked the
-    // program to end, so that nothing is waited for any longer.
+    // program to end. The close's waits then go on, the writer asked to stop
+    // after the file it is on; the wait for the writer's last file ends.
     void sinyal_sorusu_ata(std::function<bool()> sinyal_geldi) {
         _sinyal_geldi = std::move(sinyal_geldi);
     }
@@ -225,8 +226,10 @@ private:
                          const QKeySequence& kisayol = QKeySequence());
     void _geometri_yukle();
     // Waits for the thread at most _KAPANIS_BEKLEME_MS: nullptr once it has
-    // ended, else why the wait stopped ("sure", or "sinyal" when asked).
-    const char* _sinirli_bekle(QThread* is) const;
+    // ended, else why the wait stopped ("sure", or "sinyal" when a signal
+    // came and `sinyalle_biter`). A signal asks a writer to stop after the
+    // file it is on.
+    const char* _sinirli_bekle(QThread* is, bool sinyalle_biter) const;
 
     // Dialog openers.
     void _ayarlari_ac();

@@ -2,8 +2,8 @@
 // SIGINT, SIGHUP from a closed terminal) close the main window as its close
 // button does, with "sinyal" as the exit reason, so the close's bounded waits
 // see the files in progress through. A signal that comes once the close has
-// begun ends its waits and the run at once: the batch writer's file then in
-// progress keeps its temporary name.
+// begun has the batch writer stop after the file it is on, which the close's
+// own waits still see through, and ends the later wait for that file.
 #pragma once
 
 #include <memory>

@@ -12,12 +12,14 @@
 #include <QLocalSocket>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <map>
 #include <thread>
@@ -450,35 +452,78 @@ TEST_F(AnaPencereTesti, KapanisYaziciyaBeklemeSuresiKadarYazdirir) {
     }
 }
 
-// A signal during the close's wait for the writer ends that wait: the close
-// asks for one while it waits and, told of one, leaves the writer on the
-// file it is on, to be given up at the end of the run.
-TEST_F(AnaPencereTesti, KapanistaGelenSinyalBeklemeyiBitirir) {
+// A signal during the close's wait for the writer cuts no file: the writer,
+// asked to stop, finishes the file it is on within that wait and begins no
+// other, so nothing is left for the end of the run.
+TEST_F(AnaPencereTesti, KapanistaGelenSinyalYazilanDosyayiKesmez) {
     auto p = pencere_yap();
     p->show();
     const fs::path cikti = klasor / "sinyal";
     fs::create_directories(cikti);
     std::vector<YazmaIsi::Is> isler;
     for (int i = 0; i < 3; ++i) isler.emplace_back("x", "foto" + std::to_string(i));
+    // The second file is held until the close has been told of the signal
+    // and asks again.
     std::promise<void> birak;
     auto* yazan =
         new KapiliYazici(std::move(isler), cikti, p.get(), {{1, birak.get_future().share()}});
-    std::atomic<int> sorulan{0};
+    int sorulan = 0;
     p->sinyal_sorusu_ata([&] {
-        ++sorulan;
+        if (++sorulan == 2) birak.set_value();
         return true;
     });
     p->_toplu_is = yazan;
     yazan->start();
     ASSERT_TRUE(bekle([&] { return yazan->baslayan.load() >= 2; }));
+    const auto once = satir_sayisi();
     p->close();
-    EXPECT_GT(sorulan.load(), 0);
-    EXPECT_FALSE(yazan->isFinished());
+    EXPECT_GE(sorulan, 2);
+    EXPECT_TRUE(yazan->isFinished());
     EXPECT_FALSE(p->_toplu_is);
-    EXPECT_EQ(p->_kalan_yazan, yazan);
-    birak.set_value();
+    EXPECT_FALSE(p->_kalan_yazan);
+    EXPECT_EQ(yazan->baslayan.load(), 2);
+    EXPECT_TRUE(fs::exists(cikti / "foto1.jpg"));
+    EXPECT_EQ(sayim(yeni_satirlar(once), "INFO     vesikon.arayuz.toplu: toplu yazma: 2 / 3 dosya"),
+              1);
     p->sinyal_sorusu_ata({});
+    // A writer left held would otherwise outlive the test.
+    if (sorulan < 2) birak.set_value();
     EXPECT_TRUE(p->yazilan_dosyayi_bekle());
+}
+
+// Nor does it cut the close's wait for the opener or the preparer: each has
+// ended when the close does.
+TEST_F(AnaPencereTesti, KapanistaGelenSinyalIscileriBeklemeyiKesmez) {
+    ORNEKLER_GEREKIR();
+    ANA_MODELLER_GEREKIR();
+    const struct {
+        const char* ad;
+        std::function<QThread*(AnaPencere&)> baslat;
+    } durumlar[] = {
+        {"opener",
+         [this](AnaPencere& p) -> QThread* {
+             p.ac(ornek("biden.jpg"));
+             return p._is;
+         }},
+        {"preparer",
+         [this](AnaPencere& p) -> QThread* {
+             p.kuyruk_ac({ornek("obama.jpg"), ornek("biden.jpg")});
+             if (!bekle([&] { return p._is == nullptr; })) return nullptr;
+             p.hepsini_kaydet();
+             return p._toplu_is;
+         }},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        auto p = pencere_yap();
+        p->sinyal_sorusu_ata([] { return true; });
+        const QPointer<QThread> is = d.baslat(*p);
+        ASSERT_TRUE(is);
+        p->close();
+        ASSERT_TRUE(is);
+        EXPECT_TRUE(is->isFinished());
+        is->wait();
+    }
 }
 
 // Once armed, the next thread asked of the system cannot be made, as when

@@ -13,6 +13,9 @@
 //                          would, once the n-th file there is being written
 //   VESIKON_SURUCU_SINYAL  n: the program sends itself signal n once its main
 //                          window has gone (its close is over)
+//   VESIKON_SURUCU_KAPANISTA_SINYAL  n: the program sends itself signal n
+//                          500 ms after its main window's close has begun,
+//                          while the close waits for its workers
 #include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -57,6 +60,7 @@ const std::string& hedef() {
 }
 
 std::atomic<bool> pencere_gitti{false};
+std::atomic<bool> kapanis_basladi{false};
 std::atomic<int> hedefte_fsync{0};
 
 QMainWindow* ana_pencere() {
@@ -98,11 +102,20 @@ void yavaslat() {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms.empty() ? 400 : std::stoi(ms)));
 }
 
-// Notes when the main window goes.
+// Notes when the main window's close begins and when the window goes.
 class GidisIzleyici : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject*, QEvent* olay) override {
+        if (olay->type() == QEvent::Close && !kapanis_basladi.exchange(true)) {
+            const std::string sinyal = ortam("VESIKON_SURUCU_KAPANISTA_SINYAL");
+            // From a thread of its own: the close holds the GUI thread.
+            if (!sinyal.empty())
+                std::thread([n = std::stoi(sinyal)] {
+                    std::this_thread::sleep_for(500ms);
+                    ::kill(::getpid(), n);
+                }).detach();
+        }
         if (olay->type() == QEvent::Hide && !pencere_gitti.exchange(true)) {
             const std::string sinyal = ortam("VESIKON_SURUCU_SINYAL");
             if (!sinyal.empty()) ::kill(::getpid(), std::stoi(sinyal));

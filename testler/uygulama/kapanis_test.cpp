@@ -31,6 +31,9 @@ struct KapanisDurumu {
     // answering: the run gives that file up, for this reason.
     const char* birakma = nullptr;
     int son_sinyal = 0;  // sent once the window has gone
+    // Sent 0.5 s into the close, while it waits for the writer; each fsync
+    // then takes 3 s, as on a slow disk that works, and none is held.
+    int kapanista_sinyal = 0;
     friend void PrintTo(const KapanisDurumu& d, std::ostream* os) { *os << d.ad; }
 };
 
@@ -42,6 +45,7 @@ const KapanisDurumu KAPANISLAR[] = {
     {"pencere_takili", 0, true, "pencere_menusu", "sure"},
     {"pencere_takili_sigterm", 0, true, "pencere_menusu", "sinyal", SIGTERM},
     {"sigint_takili_sighup", SIGINT, true, "sinyal", "sinyal", SIGHUP},
+    {"kapanista_sigterm", 0, true, "pencere_menusu", nullptr, 0, SIGTERM},
 };
 
 constexpr int FOTO_SAYISI = 6;
@@ -81,17 +85,24 @@ Klasorler klasorleri_kur(const std::string& ad) {
 // The driver's settings for a save-all into `k.hedef` (none without `toplu`),
 // for the programs started while it lives.
 struct Surucu {
-    Surucu(const Klasorler& k, bool toplu, const char* tut, const char* kapat, int son_sinyal)
+    Surucu(const Klasorler& k, bool toplu, const char* tut, const char* kapat, int son_sinyal,
+           int kapanista_sinyal = 0)
         : on_yukleme("LD_PRELOAD", toplu ? VESIKON_TOPLU_SURUCU : nullptr),
           kaynak("VESIKON_SURUCU_KAYNAK", toplu ? k.kaynak.c_str() : nullptr),
           hedef("VESIKON_SURUCU_HEDEF", toplu ? k.hedef.c_str() : nullptr),
           tut("VESIKON_SURUCU_TUT", toplu ? tut : nullptr),
           kapat("VESIKON_SURUCU_KAPAT", toplu ? kapat : nullptr),
           sinyal_degeri(std::to_string(son_sinyal)),
-          sinyal("VESIKON_SURUCU_SINYAL", son_sinyal ? sinyal_degeri.c_str() : nullptr) {}
+          sinyal("VESIKON_SURUCU_SINYAL", son_sinyal ? sinyal_degeri.c_str() : nullptr),
+          kapanista_degeri(std::to_string(kapanista_sinyal)),
+          kapanista("VESIKON_SURUCU_KAPANISTA_SINYAL",
+                    kapanista_sinyal ? kapanista_degeri.c_str() : nullptr),
+          fsync("VESIKON_SURUCU_FSYNC_MS", kapanista_sinyal ? "3000" : nullptr) {}
     const OrtamDegiskeni on_yukleme, kaynak, hedef, tut, kapat;
     const std::string sinyal_degeri;
     const OrtamDegiskeni sinyal;
+    const std::string kapanista_degeri;
+    const OrtamDegiskeni kapanista, fsync;
 };
 
 class Kapanis : public testing::TestWithParam<KapanisDurumu> {};
@@ -100,7 +111,9 @@ class Kapanis : public testing::TestWithParam<KapanisDurumu> {};
 // file after the first lasts until the window has gone, or for good: the
 // close (by the window as soon as the second file begins, or by the signal
 // once the first is there) always finds the second file in progress and its
-// 5 s wait runs out on it. A file given up keeps its temporary name.
+// 5 s wait runs out on it. A file given up keeps its temporary name. A
+// signal during the close's wait instead has the second file finished in
+// that wait and no other begun.
 TEST_P(Kapanis, DosyaKesilmezVeKapanisAdimlariIsler) {
     ORNEKLER_GEREKIR();
     const KapanisDurumu& d = GetParam();
@@ -108,8 +121,9 @@ TEST_P(Kapanis, DosyaKesilmezVeKapanisAdimlariIsler) {
     const Klasorler k = klasorleri_kur(std::string("kapanis_") + d.ad);
     const fs::path& yerel = k.yerel;
     const fs::path& hedef = k.hedef;
-    const Surucu surucu(k, d.toplu, d.birakma ? "hep" : "1", d.sinyal ? nullptr : "2",
-                        d.son_sinyal);
+    const char* tut = d.birakma ? "hep" : d.kapanista_sinyal ? nullptr : "1";
+    const Surucu surucu(k, d.toplu, tut, d.sinyal ? nullptr : "2", d.son_sinyal,
+                        d.kapanista_sinyal);
     auto surec = deneme::baslat(yerel, {});
     if (d.sinyal) {
         if (d.toplu)
