@@ -2,9 +2,9 @@
 // opened, then the work page with the canvas, the checklist, the side panel
 // and the export group. It owns the open photo, the sheet tray and the batch
 // queue, and runs at most one worker at a time (the photo opener or a batch
-// worker); while one runs, opening, queue moves, save-all and drops are
-// refused. It declares no signals; every slot body is guarded, so no error
-// reaches Qt.
+// worker); while one runs, and once it has closed, opening, queue moves,
+// save-all and drops are refused. It declares no signals; every slot body is
+// guarded, so no error reaches Qt.
 #pragma once
 
 #include <QKeySequence>
@@ -242,6 +242,8 @@ private:
     // Opening.
     std::shared_ptr<YuzAlgilayici> _algilayici_al();
     AlgilayiciAl _algilayici_verici() const;
+    // A worker runs, or the window has closed: its run is ending, and a new
+    // worker, or the window a save-all opens, would hold it up.
     bool _mesgul() const;
     void _ac(const std::filesystem::path& yol);
     void _acildi(const AcmaSonucu& sonuc);

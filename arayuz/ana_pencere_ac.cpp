@@ -61,7 +61,7 @@ AlgilayiciAl AnaPencere::_algilayici_verici() const {
     return [tutucu = _algilayici] { return tutucu->al(); };
 }
 
-bool AnaPencere::_mesgul() const { return _is != nullptr || _toplu_is != nullptr; }
+bool AnaPencere::_mesgul() const { return _kapandi || _is != nullptr || _toplu_is != nullptr; }
 
 void AnaPencere::ac_iste() {
     const QString yol =

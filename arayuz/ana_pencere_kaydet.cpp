@@ -81,7 +81,9 @@ void AnaPencere::_kaydet(const QString& baslik, const QString& ad, Yazici yaz) {
     const Oturum oturum = *_oturum;
     const cv::Mat bgr = _bgr;
     const std::vector<Bulgu> bulgular = _bulgular;
-    if (!_kaydetme_onayi(oturum, bulgular)) return;
+    // A signal may close the window while the question waits: no file
+    // dialog opens for a run that is ending.
+    if (!_kaydetme_onayi(oturum, bulgular) || _kapandi) return;
     const auto hedef = _hedef_sor(oturum, baslik, ad);
     if (!hedef) return;
     try {

@@ -179,10 +179,12 @@ void AnaPencere::_toplu_hazir(std::vector<Hazir> hazirlar) {
         _durum->setText(D("toplu.iptal_edildi"));
         return;
     }
+    // A signal may close the window while a question waits: the run is then
+    // ending, and neither another dialog nor the writer may hold it up.
     const std::vector<int> yazilacak = _toplu_sor(hazirlar, olcu);
-    if (yazilacak.empty()) return;
+    if (yazilacak.empty() || _kapandi) return;
     const auto klasor = _klasor_sor();
-    if (!klasor) return;
+    if (!klasor || _kapandi) return;
     _durum->setText(D("toplu.yaziliyor"));
     auto* yazan =
         new YazmaIsi(yazma_isleri(std::move(hazirlar), yazilacak, olcu.kod), *klasor, this);

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -523,6 +524,103 @@ TEST_F(AnaPencereTesti, KapanistaGelenSinyalIscileriBeklemeyiKesmez) {
         ASSERT_TRUE(is);
         EXPECT_TRUE(is->isFinished());
         is->wait();
+    }
+}
+
+// Once the window has closed its run is ending: nothing starts a worker
+// or opens the progress window, whose showing would keep the run from
+// ending, and a drag is not taken.
+TEST_F(AnaPencereTesti, KapandiktanSonraIsBaslamaz) {
+    const fs::path foto = klasor / "foto.jpg";
+    const struct {
+        const char* ad;
+        std::function<void(AnaPencere&)> komut;
+    } durumlar[] = {
+        {"save all",
+         [&](AnaPencere& p) {
+             p._kuyruk = {KuyrukOgesi{foto}};
+             p.hepsini_kaydet();
+         }},
+        {"open", [&](AnaPencere& p) { p.ac(foto); }},
+        {"queue",
+         [&](AnaPencere& p) {
+             p.kuyruk_ac({foto, klasor / "ikinci.jpg"});
+         }},
+        {"drag", [&](AnaPencere& p) { EXPECT_FALSE(test::Surukleme({foto}).girer(p)); }},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        auto p = pencere_yap();
+        p->show();
+        p->close();
+        d.komut(*p);
+        EXPECT_FALSE(p->_is);
+        EXPECT_FALSE(p->_toplu_is);
+        EXPECT_FALSE(p->_ilerleme);
+    }
+}
+
+// While it lives, every file dialog that comes up is counted and cancelled.
+class DosyaDialoguGozcusu {
+public:
+    DosyaDialoguGozcusu() {
+        QObject::connect(&_zamanlayici, &QTimer::timeout, [this] {
+            if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                ++acilan;
+                d->reject();
+            }
+        });
+        _zamanlayici.start(10);
+    }
+    int acilan = 0;
+
+private:
+    QTimer _zamanlayici;
+};
+
+// A signal may close the window while a save's question waits. Answered
+// then, the question leads to no file or folder dialog and no writer.
+TEST_F(AnaPencereTesti, KapanistaYanitlananSoruDialogAcmaz) {
+    ORNEKLER_GEREKIR();
+    ANA_MODELLER_GEREKIR();
+    const struct {
+        const char* ad;
+        const char* dugme;  // the answer that goes on to the dialog
+        std::function<void(AnaPencere&)> komut;
+    } durumlar[] = {
+        {"save photo", "Save anyway", [](AnaPencere& p) { p.fotograf_kaydet(); }},
+        {"save all", "Save all", [](AnaPencere& p) { p.hepsini_kaydet(); }},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        auto p = pencere_yap();
+        p->show();
+        ac_bekle(*p, ornek("obama.jpg"));
+        p->_kuyruk = {KuyrukOgesi{ornek("obama.jpg")}};
+        DosyaDialoguGozcusu gozcu;
+        bool soruldu = false;
+        // The progress window comes first on the save-all's way: passed over.
+        auto yanit = std::make_shared<std::function<void(QWidget*)>>();
+        *yanit = [&, zayif = std::weak_ptr(yanit)](QWidget* m) {
+            if (qobject_cast<IlerlemePenceresi*>(m)) {
+                if (auto y = zayif.lock()) test::modal_yanitla(*y);
+                return;
+            }
+            soruldu = true;
+            p->close();
+            for (auto* dugme : m->findChildren<QPushButton*>()) {
+                if (dugme->text().startsWith(d.dugme)) {
+                    dugme->click();
+                    return;
+                }
+            }
+            ADD_FAILURE() << "no button " << d.dugme;
+            qobject_cast<QDialog*>(m)->reject();
+        };
+        test::modal_yanitla(*yanit);
+        d.komut(*p);
+        ASSERT_TRUE(bekle([&] { return soruldu && !p->_toplu_is; }));
+        EXPECT_EQ(gozcu.acilan, 0);
     }
 }
 
