@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QScrollArea>
@@ -67,21 +68,38 @@ public:
 
 protected:
     bool eventFilter(QObject* nesne, QEvent* olay) override {
-        if (olay->type() != QEvent::FocusIn || !nesne->isWidgetType()) return false;
+        const bool giris = olay->type() == QEvent::FocusIn;
+        if ((!giris && olay->type() != QEvent::FocusOut) || !nesne->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(nesne);
+        const Qt::FocusReason neden = static_cast<QFocusEvent*>(olay)->reason();
+        if (!giris) {
+            if (neden == Qt::ActiveWindowFocusReason) {
+                _birakilan.removeIf([](const auto& o) { return o.value().isNull(); });
+                _birakilan.insert(w->window(), w);
+            }
+            return false;
+        }
+        // A window coming back hands the focus back to the control that had
+        // it, which stays where the user left the areas, wheel and all. Its
+        // first focus, or one the program moved meanwhile, is shown.
+        if (neden == Qt::ActiveWindowFocusReason && _birakilan.take(w->window()) == w) return false;
         // A click's control lies under the pointer already; scrolling would
         // move it away before the button is let go. A popup hands the focus
         // back to the control that opened it.
-        const Qt::FocusReason neden = static_cast<QFocusEvent*>(olay)->reason();
         if (neden == Qt::MouseFocusReason || neden == Qt::PopupFocusReason) return false;
-        QPointer<QWidget> w = static_cast<QWidget*>(nesne);
-        gunluk::korumali([w] { gorunur_kil(w); })();
+        QPointer<QWidget> hedef = w;
+        gunluk::korumali([hedef] { gorunur_kil(hedef); })();
         // A control shown or moved together with the focus change has its
         // place only once the posted layout requests have run.
-        QTimer::singleShot(0, w, gunluk::korumali([w] {
-                               if (w && w->hasFocus()) gorunur_kil(w);
+        QTimer::singleShot(0, w, gunluk::korumali([hedef] {
+                               if (hedef && hedef->hasFocus()) gorunur_kil(hedef);
                            }));
         return false;
     }
+
+private:
+    // Each window left, by the control that then had its focus.
+    QHash<const QWidget*, QPointer<QWidget>> _birakilan;
 };
 
 }  // namespace

@@ -15,10 +15,10 @@ namespace vesikon {
 void tekerlegi_odaga_bagla(QWidget* kutu);
 
 // From now on, in every window: a control that takes the keyboard focus by
-// any route but the mouse (Tab, Shift+Tab, a shortcut, the program, its
-// window coming back) is scrolled into view in each scroll area around it.
-// A click leaves the areas where they are, under the pointer. Once per
-// application; further calls do nothing.
+// Tab, Shift+Tab, a shortcut or the program, or as its window's first, is
+// scrolled into view in each scroll area around it. A click leaves the areas
+// where they are, under the pointer, and so does a window coming back to the
+// control it had. Once per application; further calls do nothing.
 void odagi_gorunur_tut();
 
 }  // namespace vesikon
