@@ -1,16 +1,12 @@
 // The print sheet window's refresh, which runs for every keystroke in its
-// custom paper boxes: 20 tray entries on a 500 x 500 mm paper, against the
-// refresh of an empty tray, each repetition measuring both back to back so
-// that both see the same load. "oran" is the full refresh's time divided by
-// the empty one's; "dolu_ms" and "bos_ms" are the two times.
+// custom paper boxes: 20 tray entries on a 500 x 500 mm paper. The reported
+// time is one refresh.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <opencv2/core.hpp>
-#include <vector>
 
 #include "arayuz/orlavik_tema/stil.h"
 #include "arayuz/sayfa_penceresi.h"
@@ -63,44 +59,20 @@ double yenileme_suresi(vesikon::SayfaPenceresi& pencere, bool& kisa) {
     return std::chrono::duration<double>(Saat::now() - bas).count();
 }
 
-double ortanca(std::vector<double> v) {
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
 void BM_SayfaOnizlemesi(benchmark::State& durum) {
     if (!uygulama_kur()) return durum.SkipWithError("pencere uygulamasi kurulamadi");
-    vesikon::Sepet dolu;
-    for (int i = 0; i < GIRDI; ++i) dolu.push_back(oge(i));
-    vesikon::Sepet bos;
-    vesikon::SayfaPenceresi dolu_pencere(dolu, 300);
-    vesikon::SayfaPenceresi bos_pencere(bos, 300);
-    dolu_pencere.kagit_sec("ozel", KAGIT_MM, KAGIT_MM);
-    bos_pencere.kagit_sec("ozel", KAGIT_MM, KAGIT_MM);
-    if (!dolu_pencere.yerlesim() || dolu_pencere.yerlesim()->kutular.size() != GIRDI)
+    vesikon::Sepet sepet;
+    for (int i = 0; i < GIRDI; ++i) sepet.push_back(oge(i));
+    vesikon::SayfaPenceresi pencere(sepet, 300);
+    pencere.kagit_sec("ozel", KAGIT_MM, KAGIT_MM);
+    if (!pencere.yerlesim() || pencere.yerlesim()->kutular.size() != GIRDI)
         return durum.SkipWithError("girdiler sayfaya yerlesmedi");
-
-    bool dolu_kisa = false, bos_kisa = false;
-    std::vector<double> oranlar, dolular, boslar;
-    for (auto _ : durum) {
-        const double t = yenileme_suresi(dolu_pencere, dolu_kisa);
-        // The empty tray's refresh is short: the median of several.
-        std::vector<double> b;
-        for (int i = 0; i < 9; ++i) b.push_back(yenileme_suresi(bos_pencere, bos_kisa));
-        const double bos_t = ortanca(b);
-        durum.SetIterationTime(t);
-        oranlar.push_back(t / bos_t);
-        dolular.push_back(t);
-        boslar.push_back(bos_t);
-    }
-    durum.counters["oran"] = ortanca(oranlar);
-    durum.counters["dolu_ms"] = ortanca(dolular) * 1000.0;
-    durum.counters["bos_ms"] = ortanca(boslar) * 1000.0;
+    bool kisa = false;
+    for (auto _ : durum) durum.SetIterationTime(yenileme_suresi(pencere, kisa));
 }
 
 }  // namespace
 
-// Reported time: one refresh of the full tray.
 BENCHMARK(BM_SayfaOnizlemesi)
     ->Iterations(5)
     ->Repetitions(3)
