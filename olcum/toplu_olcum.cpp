@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "arayuz/acma_isi.h"
@@ -27,6 +28,7 @@
 #include "cekirdek/kok.h"
 #include "cekirdek/olculer.h"
 #include "sistem/algilama.h"
+#include "sistem/bellek.h"
 #include "sistem/goruntu.h"
 
 namespace {
@@ -198,6 +200,14 @@ bool tepeyi_sifirla() {
     return dosya.good();
 }
 
+// Waits, at most a minute, for the memory freed so far to have gone back
+// from the background (bellegi_arkada_geri_ver); false if it has not.
+bool geri_verme_bitsin() {
+    for (int i = 0; i < 6000 && vesikon::bellek_ic::arkada_geri_veriliyor(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return !vesikon::bellek_ic::arkada_geri_veriliyor();
+}
+
 void BM_TopluHazirlama(benchmark::State& durum) {
     if (!tutucu() || !fs::exists(ORNEK)) return durum.SkipWithError("model ya da ornek yok");
     const auto olcu = olcu_bul("tr_biyometrik");
@@ -232,8 +242,9 @@ void BM_TopluHazirlama(benchmark::State& durum) {
 // a ratio to the bytes of the written photos ("oran"; target at most 1.3,
 // each photo's JPEG held once, with room for the one photo being prepared),
 // and per photo ("bellek_foto", "jpeg_foto"); and what the process still
-// holds once the batch is over beyond what it held before ("kalan", never
-// below 0). Sizes are in bytes, shown in binary units (Ki, Mi).
+// holds once the batch is over and the workers' memory has gone back to the
+// system, beyond what it held before ("kalan", never below 0). Sizes are in
+// bytes, shown in binary units (Ki, Mi).
 void BM_TopluBellek(benchmark::State& durum) {
     constexpr int ADET = 400;
     if (!tutucu() || !fs::exists(ORNEK)) return durum.SkipWithError("model ya da ornek yok");
@@ -243,17 +254,19 @@ void BM_TopluBellek(benchmark::State& durum) {
     toplu_hazirla(*olcu, 600, 1);  // warms the file cache and the networks
     KayitSonuc sonuc;
     long buyume_kb = -1;
-    long kalan_kb = -1;
+    std::optional<long> kalan_kb;
     for (auto _ : durum) {
         fs::remove_all(klasor);
         fs::create_directories(klasor);
+        geri_verme_bitsin();
         const bool tepe_var = tepeyi_sifirla();
         const long once_kb = durum_kb("VmRSS:");
         sonuc = hepsini_kaydet(*olcu, 600, ADET, klasor);
         if (tepe_var && once_kb >= 0) buyume_kb = durum_kb("VmHWM:") - once_kb;
-        kalan_kb = durum_kb("VmRSS:") - once_kb;
+        if (geri_verme_bitsin()) kalan_kb = durum_kb("VmRSS:") - once_kb;
     }
     fs::remove_all(klasor);
+    if (!kalan_kb) return durum.SkipWithError("bellek arkada bir dakikada geri verilmedi");
     if (buyume_kb < 0) return durum.SkipWithError("tepe bellek olculemiyor");
     if (sonuc.yazilan != ADET) return durum.SkipWithError("her fotograf yazilmadi");
     durum.counters["hazir"] = sonuc.hazir;
@@ -264,7 +277,7 @@ void BM_TopluBellek(benchmark::State& durum) {
     };
     durum.counters["bellek_foto"] = bayt(double(buyume_kb) * 1024 / ADET);
     durum.counters["jpeg_foto"] = bayt(double(sonuc.jpeg_bayt) / ADET);
-    durum.counters["kalan"] = bayt(double(std::max(kalan_kb, 0L)) * 1024);
+    durum.counters["kalan"] = bayt(double(std::max(*kalan_kb, 0L)) * 1024);
 }
 
 }  // namespace

@@ -291,4 +291,6 @@ bellek_ic::GeriVerme bellek_ic::geri_vermeyi_degistir(GeriVerme yeni) noexcept {
     return geri_verme.exchange(yeni);
 }
 
+bool bellek_ic::arkada_geri_veriliyor() noexcept { return bekleyen.load() > 0; }
+
 }  // namespace vesikon

@@ -47,6 +47,9 @@ namespace bellek_ic {
 // place and gets the one before.
 using GeriVerme = void (*)();
 GeriVerme geri_vermeyi_degistir(GeriVerme yeni) noexcept;
+// Whether bellegi_arkada_geri_ver's thread still runs, for a measure that
+// reads what the process keeps once it is done.
+bool arkada_geri_veriliyor() noexcept;
 }  // namespace bellek_ic
 
 }  // namespace vesikon

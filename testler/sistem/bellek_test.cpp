@@ -266,5 +266,24 @@ TEST(BellegiGeriVer, ArkadaKimseyiBekletmez) {
     EXPECT_TRUE(tutulan.cagri_bekle(2));
 }
 
+// Whether it still runs can be asked, so that a measure reads what is kept
+// once it is done: true from the call until the last run has ended.
+TEST(BellegiGeriVer, ArkadaSurdugunuSoyler) {
+    const auto bitti = [] {
+        // Bounds only a hang.
+        for (int i = 0; i < 6000 && bellek_ic::arkada_geri_veriliyor(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return !bellek_ic::arkada_geri_veriliyor();
+    };
+    ASSERT_TRUE(bitti());
+    deneme::TutulanGeriVerme tutulan;
+    bellegi_arkada_geri_ver();
+    EXPECT_TRUE(bellek_ic::arkada_geri_veriliyor());
+    ASSERT_TRUE(tutulan.cagri_bekle(1));
+    EXPECT_TRUE(bellek_ic::arkada_geri_veriliyor());
+    tutulan.birak();
+    EXPECT_TRUE(bitti());
+}
+
 }  // namespace
 }  // namespace vesikon
