@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -71,19 +70,24 @@ void oz_denetim_konsola(const std::string& neden) {
 
 // Stops the single-instance channel as soon as the window starts to close: a
 // second start then finds nobody listening and says so, instead of handing
-// its request to a window that is going away.
+// its request to a window that is going away; the lock file tells it that
+// this one is closing.
 class KanalKapatici : public QObject {
 public:
-    KanalKapatici(QWidget& pencere, QLocalServer& kanal) : _kanal(kanal) {
+    KanalKapatici(QWidget& pencere, tek_ornek::Kilit& kilit, QLocalServer* kanal)
+        : _kilit(kilit), _kanal(kanal) {
         pencere.installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* olay) override {
-        if (olay->type() == QEvent::Close) _kanal.close();
+        if (olay->type() != QEvent::Close) return false;
+        _kilit.asama_yaz(tek_ornek::Asama::kapaniyor);
+        if (_kanal) _kanal->close();
         return false;
     }
 
 private:
-    QLocalServer& _kanal;
+    tek_ornek::Kilit& _kilit;
+    QLocalServer* const _kanal;
 };
 
 int calis(int argc, char** argv, const gunluk::Kaydedici& log) {
@@ -114,11 +118,12 @@ int calis(int argc, char** argv, const gunluk::Kaydedici& log) {
     tek_ornek::Kilit kilit(yollar::veri_dizini() / tek_ornek::KILIT_DOSYASI);
     switch (kilit.al(tek_ornek::KILIT_BEKLEME_MS)) {
         case tek_ornek::Kilit::Durum::alindi:
+            kilit.asama_yaz(tek_ornek::Asama::baslatiliyor);
             break;
         case tek_ornek::Kilit::Durum::baskasinda:
             // Whether or not the running one heard it, as before; but a
             // request that did not get through is not silent.
-            if (const auto neden = tek_ornek::_ikinci_ornek_cikisi(kanal_adi, log))
+            if (const auto neden = tek_ornek::_ikinci_ornek_cikisi(kanal_adi, log, kilit))
                 konsola("it is already running for " + yollar::veri_dizini().string() +
                         ", and its window cannot be brought forward: " + *neden);
             return 0;
@@ -149,12 +154,12 @@ int calis(int argc, char** argv, const gunluk::Kaydedici& log) {
     sinyaller::KapanisBaglantisi sinyal_kapanisi(pencere);
     pencere.sinyal_sorusu_ata([&] { return sinyal_kapanisi.kapanista_geldi(); });
     // Only now: a request can never arrive before there is a window to bring forward.
-    std::optional<KanalKapatici> kanal_kapatici;
-    if (QLocalServer* kanal = tek_ornek::kanal_ac(kanal_adi, &uygulama, log)) {
+    QLocalServer* kanal = tek_ornek::kanal_ac(kanal_adi, &uygulama, log);
+    if (kanal)
         QObject::connect(kanal, &QLocalServer::newConnection, &pencere,
                          &AnaPencere::one_getir_istegi);
-        kanal_kapatici.emplace(pencere, *kanal);
-    }
+    kilit.asama_yaz(kanal ? tek_ornek::Asama::kanalli : tek_ornek::Asama::kanalsiz);
+    const KanalKapatici kanal_kapatici(pencere, kilit, kanal);
 
     log.info("hazir surum=%s dil=%s", SURUM, dil_kodu);
     const int cikis_kodu = uygulama.exec();

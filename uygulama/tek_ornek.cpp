@@ -40,6 +40,19 @@ bool kendi_kapali_klasoru(const QString& yol) {
 }
 #endif
 
+// The stages in the order of Asama: as the lock file holds them, and why a
+// second start that finds nobody answering gives up, for the console. Only
+// a stage that ends by itself is worth another try.
+constexpr struct {
+    std::string_view ad;
+    const char* neden;
+} ASAMALAR[] = {
+    {"baslatiliyor", "it did not answer; it is starting, so try again in a moment"},
+    {"kanalli", "it did not answer"},
+    {"kanalsiz", "it runs without its single-instance channel (its log says why)"},
+    {"kapaniyor", "it did not answer; it is closing, so try again in a moment"},
+};
+
 std::string_view hata_adi(int hata) {
     const char* ad = ::strerrorname_np(hata);
     return ad ? ad : "bilinmeyen";
@@ -111,6 +124,23 @@ std::string Kilit::aciklama() const {
     if (_hata == EISDIR) return "is a folder";
     if (_hata == ELOOP) return "is a link";
     return std::string("cannot be opened: ") + std::strerror(_hata);
+}
+
+void Kilit::asama_yaz(Asama asama) {
+    if (_fd < 0) return;
+    const std::string_view ad = ASAMALAR[static_cast<int>(asama)].ad;
+    if (::ftruncate(_fd, 0) != 0) return;
+    [[maybe_unused]] const ssize_t yazilan = ::pwrite(_fd, ad.data(), ad.size(), 0);
+}
+
+std::optional<Asama> Kilit::asama_oku() const {
+    char tampon[32];
+    const ssize_t n = _fd < 0 ? -1 : ::pread(_fd, tampon, sizeof tampon, 0);
+    if (n <= 0) return std::nullopt;
+    const std::string_view okunan(tampon, static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < std::size(ASAMALAR); ++i)
+        if (okunan == ASAMALAR[i].ad) return static_cast<Asama>(i);
+    return std::nullopt;
 }
 
 QString _kanal_adi(const std::filesystem::path& dizin) {
@@ -186,7 +216,7 @@ bool _ilk_ornege_haber_ver(const QString& ad, const QByteArray& mesaj) {
 }
 
 std::optional<std::string> _ikinci_ornek_cikisi(const QString& kanal_adi,
-                                                const gunluk::Kaydedici& log) {
+                                                const gunluk::Kaydedici& log, const Kilit& kilit) {
     gunluk::cikis("tek_ornek");
     std::optional<std::string> neden;
     if (const auto sorun = kanal_yeri_sorunu(kanal_adi)) {
@@ -195,8 +225,8 @@ std::optional<std::string> _ikinci_ornek_cikisi(const QString& kanal_adi,
                 ", may not be used (the log says why)";
     } else if (!_ilk_ornege_haber_ver(kanal_adi)) {
         // Nobody listens while the running one builds its window or after
-        // its window has begun to close.
-        neden = "it did not answer; it may be starting or closing, so try again in a moment";
+        // its window has begun to close, nor where it has no channel.
+        neden = ASAMALAR[static_cast<int>(kilit.asama_oku().value_or(Asama::kanalli))].neden;
     }
     if (neden) log.info("zaten calisiyor, iletim basarisiz");
     return neden;

@@ -31,6 +31,11 @@ inline constexpr int BAGLANMA_BEKLEME_MS = 1000;
 inline constexpr int YAZMA_SURESI_MS = 2000;
 inline constexpr int YAZMA_ADIMI_MS = 100;
 
+// How far the first instance has got, which it writes into its lock file for
+// a second start that finds nobody answering on the channel: whether waiting
+// a moment will help.
+enum class Asama { baslatiliyor, kanalli, kanalsiz, kapaniyor };
+
 // The lock that makes a start the first instance: an exclusive lock on the
 // file, held while the object lives. The system lets go of it when the
 // process ends, so a file left by a process that is gone holds nobody back.
@@ -55,6 +60,11 @@ public:
     std::string_view neden() const;
     // The same in English for the console, after "the lock file <path> ".
     std::string aciklama() const;
+    // The holder writes its stage over the file's content; a write that fails
+    // changes only what a second start says.
+    void asama_yaz(Asama asama);
+    // The stage the holder last wrote; nothing when the file holds none.
+    std::optional<Asama> asama_oku() const;
 
 private:
     enum class Engel { yok, acilamadi, duzenli_degil, baskasinin, kilitlenemedi };
@@ -96,10 +106,11 @@ bool _ilk_ornege_haber_ver(const QString& ad, const QByteArray& mesaj = GOSTER);
 // A second start's way out: the exit line "tek_ornek" first (both processes
 // append to one log), then the request unless the socket's folder is refused
 // (logged with the reason); "zaten calisiyor, iletim basarisiz" when it did
-// not get through. Gives why not, in English for the console, or nothing
-// when the request got through.
+// not get through. Gives why not, in English for the console, by the stage
+// the first instance wrote into `kilit`, or nothing when the request got
+// through.
 std::optional<std::string> _ikinci_ornek_cikisi(const QString& kanal_adi,
-                                                const gunluk::Kaydedici& log);
+                                                const gunluk::Kaydedici& log, const Kilit& kilit);
 
 // The first instance's server at `ad`, owned by `ust`, user-only, after a
 // stale server of that name is removed. Null, with the warning "tek ornek

@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(, Kapanis, testing::ValuesIn(KAPANISLAR),
 
 // While the run waits for a file on a folder that stopped answering, its
 // window gone, a second start is not silent: the channel closed with the
-// window, so it says on the console why it does not start; had the first
+// window, so it says on the console that the first is closing; had the first
 // ended meanwhile, it would start.
 TEST(KapanirkenIkinciAcilis, SessizBitmez) {
     ORNEKLER_GEREKIR();
@@ -208,7 +208,8 @@ TEST(KapanirkenIkinciAcilis, SessizBitmez) {
         EXPECT_EQ(bitis.kod, 0);
         EXPECT_NE(konsol.find("Vesikon cannot start: it is already running for " +
                               (k.yerel / "Vesikon").string() +
-                              ", and its window cannot be brought forward: it did not answer"),
+                              ", and its window cannot be brought forward: it did not answer; "
+                              "it is closing, so try again in a moment.\n"),
                   std::string::npos)
             << konsol;
         EXPECT_EQ(deneme::sayi(deneme::gunluk(k.yerel), "zaten calisiyor, iletim basarisiz"), 1);

@@ -2,7 +2,9 @@
 // starts of the built program against a running first one.
 #include "uygulama/tek_ornek.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +13,6 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QTemporaryDir>
 #include <functional>
 #include <optional>
@@ -164,28 +165,46 @@ TEST(KanalIstemcisi, MesajiBirakirYaDaKimseYoksaVazgecer) {
     EXPECT_EQ(gelen, "goster");
 }
 
-// The lock is held but nobody listens, as while the first instance still
-// builds its window or closes it: the second start gives up, says so on the
-// console and still ends with 0.
+// The lock is held but nobody listens: the second start gives up, says so on
+// the console and still ends with 0. Only where the lock file says the first
+// instance is starting or closing is another try worth it; a holder that
+// says nothing is only said not to answer.
 TEST(IkinciAcilis, KilitTutuluykenKanalYoksaSifirIleCikar) {
-    const fs::path yerel = deneme::calisma_klasoru("kilitli");
-    fs::create_directories(yerel / "Vesikon");
-    QLockFile kilit(deneme::q(yerel / "Vesikon" / "calisiyor.lock"));
-    ASSERT_TRUE(kilit.tryLock());
+    const struct {
+        const char* ad;
+        const char* icerik;  // what the holder wrote into the lock file
+        const char* neden;   // after "its window cannot be brought forward: "
+    } durumlar[] = {
+        {"baslatiliyor", "baslatiliyor",
+         "it did not answer; it is starting, so try again in a moment"},
+        {"kapaniyor", "kapaniyor", "it did not answer; it is closing, so try again in a moment"},
+        {"asamasiz", "12345\nbaska\n", "it did not answer"},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const fs::path yerel = deneme::calisma_klasoru(std::string("kilitli_") + d.ad);
+        fs::create_directories(yerel / "Vesikon");
+        const fs::path dosya = yerel / "Vesikon" / "calisiyor.lock";
+        deneme::yaz(dosya, d.icerik);
+        const int fd = ::open(dosya.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        const deneme::Sonunda kapat{[fd] { ::close(fd); }};
+        ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
 
-    const auto bitis = deneme::calistir(yerel, {});
-    ASSERT_TRUE(bitis.bitti);
-    EXPECT_EQ(bitis.kod, 0);
-    EXPECT_NE(bitis.konsol.find("Vesikon cannot start: it is already running for " +
-                                (yerel / "Vesikon").string() +
-                                ", and its window cannot be brought forward: it did not answer; "
-                                "it may be starting or closing, so try again in a moment.\n"),
-              std::string::npos)
-        << bitis.konsol;
-    EXPECT_EQ(deneme::gunluk(yerel),
-              (std::vector<Satir>{{"INFO", "vesikon", "baslatiliyor"},
-                                  {"INFO", "vesikon", "cikis sebep=tek_ornek"},
-                                  {"INFO", "vesikon", "zaten calisiyor, iletim basarisiz"}}));
+        const auto bitis = deneme::calistir(yerel, {});
+        ASSERT_TRUE(bitis.bitti);
+        EXPECT_EQ(bitis.kod, 0);
+        EXPECT_NE(
+            bitis.konsol.find("Vesikon cannot start: it is already running for " +
+                              (yerel / "Vesikon").string() +
+                              ", and its window cannot be brought forward: " + d.neden + ".\n"),
+            std::string::npos)
+            << bitis.konsol;
+        EXPECT_EQ(deneme::gunluk(yerel),
+                  (std::vector<Satir>{{"INFO", "vesikon", "baslatiliyor"},
+                                      {"INFO", "vesikon", "cikis sebep=tek_ornek"},
+                                      {"INFO", "vesikon", "zaten calisiyor, iletim basarisiz"}}));
+    }
 }
 
 // A first instance that was killed leaves its lock file and its socket
@@ -326,6 +345,11 @@ TEST_P(IkinciAcilisCalisanaKarsi, SifirIleCikarVeIlkiOneGelir) {
         EXPECT_EQ(deneme::sayi(deneme::gunluk(yerel), "ikinci acilis: pencere one getirildi"), 2);
     } else {
         EXPECT_EQ(deneme::sayi(deneme::gunluk(yerel), "zaten calisiyor, iletim basarisiz"), 1);
+        // Waiting would not help: the first one will never answer.
+        EXPECT_NE(ikinci.konsol.find("its window cannot be brought forward: it runs without its "
+                                     "single-instance channel (its log says why).\n"),
+                  std::string::npos)
+            << ikinci.konsol;
     }
     EXPECT_EQ(deneme::sayi(deneme::gunluk(yerel), "cikis sebep=tek_ornek"), 1);
     // The self-test takes no lock and opens no channel: it runs beside the first.
