@@ -68,7 +68,6 @@ QPushButton* dugme(QPushButton* d) {
 
 MmKutusu* mm_kutusu(const QString& ad) {
     auto* kutu = new MmKutusu;
-    kutu->setDecimals(1);
     kutu->setRange(OZEL_KAGIT_SINIRI.first, OZEL_KAGIT_SINIRI.second);
     kutu->setAccessibleName(ad);
     kutu->setEnabled(false);
@@ -248,7 +247,8 @@ void SayfaPenceresi::kaldir(int sira) {
 
 void SayfaPenceresi::_kagit_degisti() {
     const std::string kod = _kagit->currentData().toString().toStdString();
-    // Leaving the custom paper: keep what the user typed for coming back.
+    // Leaving the custom paper: keep what the user confirmed for coming
+    // back. A side whose text was refused holds the one confirmed before.
     if (_en->isEnabled()) _ozel_kagit = {_en->value(), _boy->value()};
     const bool ozel = kod == OZEL_KAGIT;
     const Kagit kagit = ozel ? _ozel_kagit : kagit_olcusu(kod).value();

@@ -42,8 +42,9 @@ public:
     SayfaPenceresi(Sepet& sepet, int dpi, std::function<void()> acik_fotografi_ekle = {},
                    QWidget* ust = nullptr);
 
-    // The chosen paper: the custom boxes' values for the custom paper, else
-    // the named paper as stored.
+    // The chosen paper: the custom boxes' values for the custom paper (a
+    // side whose text was refused holds the one confirmed before), else the
+    // named paper as stored.
     Kagit kagit() const;
     // The chosen print resolution, one of COZUNURLUKLER.
     int dpi() const;

@@ -21,6 +21,7 @@
 #include "arayuz/orlavik_tema/orlavik_tema.h"
 #include "arayuz/ozel_olcu_penceresi.h"
 #include "arayuz/sayfa_penceresi.h"
+#include "kabuk/ceviri.h"
 #include "testler/arayuz/pencere_duzeni.h"
 #include "testler/arayuz/sepet_deneme.h"
 #include "testler/ornekler.h"
@@ -28,6 +29,7 @@
 namespace vesikon {
 namespace {
 
+using ceviri::D;
 using MmKutusuTesti = test::PencereTesti;
 
 struct Yazim {
@@ -133,7 +135,7 @@ const Kutu KUTULAR[] = {
     {"Height (mm)", Kutu::kagit, nullptr},
 };
 
-QDoubleSpinBox* bul(QWidget& pencere, const char* ad) {
+QDoubleSpinBox* bul(QWidget& pencere, const QString& ad) {
     for (auto* k : pencere.findChildren<QDoubleSpinBox*>())
         if (k->accessibleName() == ad) return k;
     return nullptr;
@@ -144,14 +146,8 @@ bool reddedildi(const QDoubleSpinBox* kutu) { return kutu->property("reddedildi"
 // Types `metin` over what the box shows, keystroke by keystroke, then
 // confirms it.
 void yaz(QWidget& pencere, QDoubleSpinBox* kutu, const char* metin, Onay onay) {
-    pencere.show();
-    QApplication::setActiveWindow(&pencere);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&pencere));
-    kutu->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(kutu->hasFocus());
-    kutu->selectAll();
-    QTest::keyClicks(kutu, QString::fromUtf8(metin));
-    QTest::keyClick(kutu, onay == Onay::enter ? Qt::Key_Return : Qt::Key_Tab);
+    test::kutuya_yaz(pencere, kutu, QString::fromUtf8(metin),
+                     onay == Onay::enter ? Qt::Key_Return : Qt::Key_Tab);
 }
 
 // What is typed is what is used, or the box keeps it as typed, marked, and
@@ -353,6 +349,58 @@ TEST_F(MmKutusuTesti, BaskaKagitRetIsaretiniKaldirir) {
     boy->selectAll();
     QTest::keyClicks(boy, "7");
     EXPECT_FALSE(reddedildi(boy));
+}
+
+// A side refused on the custom paper puts no number of its own in force: the
+// paper in use, the copies' bounds of rows built meanwhile and the size kept
+// for coming back to the custom paper hold the side last confirmed, never
+// one a part of the refused text gave on the way ("60" on the way to "600").
+TEST_F(MmKutusuTesti, ReddedilenKenarYerineOnaylananKalir) {
+    struct Satir {
+        const char* dil;
+        const char* kutu;        // the side's name
+        const char* onceki;      // a number confirmed first, if any
+        const char* metin;       // then typed, and refused
+        double kalan;            // the side in force
+        const char* gosterilen;  // back on the custom paper
+    };
+    const Satir tablo[] = {
+        {"tr", "sayfa.kagit.boy", nullptr, "600", 148.0, "148,0"},
+        {"en", "sayfa.kagit.boy", nullptr, "600", 148.0, "148.0"},
+        {"tr", "sayfa.kagit.en", "150", "1200", 150.0, "150,0"},
+        {"en", "sayfa.kagit.en", "80", "75.55", 80.0, "80.0"},
+        {"tr", "sayfa.kagit.boy", "300", "5", 300.0, "300,0"},
+    };
+    for (const Satir& s : tablo) {
+        SCOPED_TRACE(std::string(s.dil) + " " + s.kutu + " \"" + s.metin + "\"");
+        deneme::dil_kur(s.dil);
+        Sepet sepet{deneme::duz_oge(35, 45, "A")};
+        SayfaPenceresi p(sepet, 300);
+        p.kagit_sec("ozel");
+        QDoubleSpinBox* kutu = bul(p, D(s.kutu));
+        ASSERT_TRUE(kutu);
+        Kagit beklenen{100.0, 148.0};
+        (kutu == bul(p, D("sayfa.kagit.en")) ? beklenen.genislik_mm : beklenen.yukseklik_mm) =
+            s.kalan;
+        if (s.onceki) {
+            yaz(p, kutu, s.onceki, Onay::tab);
+            ASSERT_FALSE(reddedildi(kutu));
+        }
+        yaz(p, kutu, s.metin, Onay::tab);
+        ASSERT_TRUE(reddedildi(kutu));
+        EXPECT_EQ(kutu->text().toStdString(), s.metin);
+        EXPECT_DOUBLE_EQ(kutu->value(), s.kalan);
+        EXPECT_EQ(p.kagit(), beklenen);
+        p.adet_ata(0, 1000);
+        EXPECT_EQ(sepet[0]->adet, adet_siniri(*sepet[0], beklenen));
+
+        p.kagit_sec("letter");
+        p.kagit_sec("ozel");
+        EXPECT_EQ(kutu->text().toStdString(), s.gosterilen);
+        EXPECT_FALSE(reddedildi(kutu));
+        EXPECT_EQ(p.kagit(), beklenen);
+        EXPECT_TRUE(p.yerlesim());
+    }
 }
 
 }  // namespace

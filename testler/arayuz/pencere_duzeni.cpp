@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -114,6 +115,18 @@ QWidget* sekme_bas(bool ileri) {
         QTest::keyClick(odak, Qt::Key_Backtab, Qt::ShiftModifier);
     QApplication::processEvents();
     return QApplication::focusWidget();
+}
+
+void kutuya_yaz(QWidget& pencere, QAbstractSpinBox* kutu, const QString& metin,
+                std::optional<Qt::Key> onay) {
+    pencere.show();
+    QApplication::setActiveWindow(&pencere);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pencere));
+    kutu->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(kutu->hasFocus());
+    kutu->selectAll();
+    QTest::keyClicks(kutu, metin);
+    if (onay) QTest::keyClick(kutu, *onay);
 }
 
 std::string gizleyen_alan(const QWidget* w) {

@@ -10,10 +10,12 @@
 #include <QStringList>
 #include <QUrl>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "testler/arayuz/orlavik_tema/tema_duzeni.h"
 
+class QAbstractSpinBox;
 class QWidget;
 
 namespace vesikon::test {
@@ -64,6 +66,12 @@ private:
 // Presses Tab, or Shift+Tab, where the keyboard focus is and lets the
 // posted events run; gives the widget that has the focus then.
 QWidget* sekme_bas(bool ileri);
+
+// Shows `pencere` active, focuses `kutu` as Tab would, types `metin` over
+// all it shows, keystroke by keystroke, then presses `onay` (none leaves the
+// text unconfirmed, the focus in the box).
+void kutuya_yaz(QWidget& pencere, QAbstractSpinBox* kutu, const QString& metin,
+                std::optional<Qt::Key> onay);
 
 // The scroll areas around `w` that do not show it whole, by class and
 // accessible name; empty when every one shows it.

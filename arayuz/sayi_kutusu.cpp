@@ -1,0 +1,226 @@
+#include "arayuz/sayi_kutusu.h"
+
+#include <QColor>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QPen>
+#include <QScopedValueRollback>
+#include <QStringView>
+#include <algorithm>
+
+#include "arayuz/orlavik_tema/belirtecler.h"
+#include "arayuz/orlavik_tema/stil.h"
+
+namespace vesikon {
+
+namespace {
+
+struct Okunan {
+    // Invalid: no further typing makes it a value of the range.
+    QValidator::State durum;
+    // The number the text shows, for a text that is exactly one.
+    std::optional<double> sayi;
+};
+
+// Digits in any of the locale's scripts, at most one decimal separator ('.'
+// or the locale's own) and at most `ondalik` digits after it, nothing else;
+// blanks around it are ignored.
+Okunan oku(const QString& metin, const QLocale& yerel, int ondalik, double en_az, double en_cok) {
+    const QString ayirac = yerel.decimalPoint();
+    const QStringView yazi = QStringView(metin).trimmed();
+    QString c_bicimi;
+    bool basamak_var = false;
+    bool ayirac_var = false;
+    int ondalik_basamak = 0;
+    for (qsizetype i = 0; i < yazi.size();) {
+        const QStringView kalan = yazi.mid(i);
+        const qsizetype ayirac_boyu = kalan.startsWith(ayirac) ? ayirac.size()
+                                      : kalan.front() == u'.'  ? 1
+                                                               : 0;
+        if (ayirac_boyu > 0) {
+            if (ayirac_var) return {QValidator::Invalid};
+            ayirac_var = true;
+            c_bicimi += u'.';
+            i += ayirac_boyu;
+            continue;
+        }
+        const int rakam = kalan.front().digitValue();
+        if (rakam < 0) return {QValidator::Invalid};
+        basamak_var = true;
+        if (ayirac_var && ++ondalik_basamak > ondalik) return {QValidator::Invalid};
+        c_bicimi += QChar(u'0' + rakam);
+        ++i;
+    }
+    if (!basamak_var) return {QValidator::Intermediate};
+    const double sayi = QLocale::c().toDouble(c_bicimi);
+    // More digits only make a number larger; one below the range may still
+    // be on its way.
+    if (sayi > en_cok) return {QValidator::Invalid, sayi};
+    if (sayi < en_az) return {QValidator::Intermediate, sayi};
+    return {QValidator::Acceptable, sayi};
+}
+
+Okunan oku(const SayiKutusu& kutu, const QString& metin) {
+    return oku(metin, kutu.locale(), kutu.decimals(), kutu.minimum(), kutu.maximum());
+}
+
+bool onaylar(Qt::FocusReason neden) {
+    // Another window or a popup taking the keyboard does not leave the box.
+    return neden != Qt::ActiveWindowFocusReason && neden != Qt::PopupFocusReason;
+}
+
+}  // namespace
+
+SayiKutusu::SayiKutusu(QWidget* ust) : QDoubleSpinBox(ust) {
+    // Sent before Qt reads the edited text: the value is still the one from
+    // before the keystroke.
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+        _yaziliyor = true;
+        if (!_onceki) _onceki = value();
+    });
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this](const QString& metin) {
+        _metin_degisti(metin);
+        _yaziliyor = false;
+    });
+    // Qt sets the text for a value with the field's signals held back. A
+    // value set other than by typing is one the box holds at rest.
+    connect(this, &QDoubleSpinBox::valueChanged, this, [this] {
+        if (!_yaziliyor) _onceki.reset();
+        if (_alinir()) _reddet(false);
+    });
+    connect(orlavik_tema::tema_degisti_sinyali(), &orlavik_tema::TemaSinyalleri::degisti, this,
+            [this] { _renkleri_kur(); });
+}
+
+std::optional<double> SayiKutusu::yazilan() const { return oku(*this, text()).sayi; }
+
+bool SayiKutusu::reddedildi() const { return _reddedildi && !_alinir(); }
+
+bool SayiKutusu::_alinir() const { return oku(*this, text()).durum == QValidator::Acceptable; }
+
+void SayiKutusu::_metin_degisti(const QString& metin) {
+    const QValidator::State durum = oku(*this, metin).durum;
+    if (durum == QValidator::Acceptable) {
+        _reddet(false);
+        return;
+    }
+    // A keystroke that no further typing can mend is refused at once; a
+    // number below the range waits for the user to confirm it.
+    if (durum == QValidator::Invalid) _reddet(true);
+    _geri_al();
+}
+
+void SayiKutusu::_geri_al() {
+    if (!_onceki || value() == *_onceki) return;
+    const QScopedValueRollback kalsin(_metin_kalsin, true);
+    setValue(*_onceki);
+}
+
+// Never Invalid: Qt drops a keystroke that makes a text Invalid, and "999"
+// would stand as 99.
+QValidator::State SayiKutusu::validate(QString& metin, int&) const {
+    return oku(*this, metin).durum == QValidator::Acceptable ? QValidator::Acceptable
+                                                             : QValidator::Intermediate;
+}
+
+double SayiKutusu::valueFromText(const QString& metin) const {
+    return oku(*this, metin).sayi.value_or(value());
+}
+
+QString SayiKutusu::textFromValue(double deger) const {
+    // Qt leaves a text that already reads as the value in place; these boxes
+    // have no prefix or suffix around it.
+    if (_metin_kalsin) return lineEdit()->displayText();
+    QLocale yerel = locale();
+    yerel.setNumberOptions(yerel.numberOptions() | QLocale::OmitGroupSeparator);
+    return yerel.toString(deger, 'f', decimals());
+}
+
+void SayiKutusu::fixup(QString&) const {}
+
+void SayiKutusu::stepBy(int adim) {
+    if (_alinir()) {
+        QDoubleSpinBox::stepBy(adim);
+    } else {
+        const std::optional<double> sayi = yazilan();
+        setValue(sayi ? std::clamp(*sayi, minimum(), maximum()) : value());
+    }
+    _onceki.reset();
+    if (_alinir()) _reddet(false);
+}
+
+void SayiKutusu::changeEvent(QEvent* olay) {
+    QDoubleSpinBox::changeEvent(olay);
+    // A box turned off is being given a value of the window's choosing.
+    if (olay->type() == QEvent::EnabledChange && !isEnabled()) {
+        _onceki.reset();
+        _reddet(false);
+    }
+}
+
+void SayiKutusu::keyPressEvent(QKeyEvent* olay) {
+    const bool onay = olay->key() == Qt::Key_Return || olay->key() == Qt::Key_Enter;
+    if (!onay || _alinir()) {
+        QDoubleSpinBox::keyPressEvent(olay);
+        if (onay) _onceki.reset();
+        return;
+    }
+    // Qt would put the value back in place of the text.
+    _reddet(true);
+    selectAll();
+    // A dialog's default button still answers, to say what is wrong.
+    olay->ignore();
+    emit editingFinished();
+}
+
+void SayiKutusu::focusOutEvent(QFocusEvent* olay) {
+    if (_alinir()) {
+        QDoubleSpinBox::focusOutEvent(olay);
+        if (onaylar(olay->reason())) _onceki.reset();
+        return;
+    }
+    // As Qt's own, without putting the value back in place of the text.
+    if (onaylar(olay->reason())) _reddet(true);
+    lineEdit()->event(olay);
+    QWidget::focusOutEvent(olay);
+    if (onaylar(olay->reason())) emit editingFinished();
+}
+
+void SayiKutusu::_reddet(bool reddedildi) {
+    if (_reddedildi == reddedildi) return;
+    _reddedildi = reddedildi;
+    _renkleri_kur();
+    update();
+    emit reddedildi_degisti(reddedildi);
+}
+
+void SayiKutusu::_renkleri_kur() {
+    if (!_reddedildi) {
+        setPalette(QPalette());
+        return;
+    }
+    QPalette palet;
+    palet.setColor(QPalette::Text, QColor(QString(orlavik_tema::etkin_belirtecler().olumsuz)));
+    setPalette(palet);
+}
+
+void SayiKutusu::paintEvent(QPaintEvent* olay) {
+    QDoubleSpinBox::paintEvent(olay);
+    if (!reddedildi()) return;
+    // The outline in the error colour; while the box has no focus, also the
+    // two pixels inside it that the focus band takes, so the mark is as
+    // strong as the band and never hides it.
+    const int kalinlik = hasFocus() ? 1 : 3;
+    const qreal kenar = kalinlik / 2.0;
+    QPainter boya(this);
+    boya.setRenderHint(QPainter::Antialiasing);
+    boya.setPen(QPen(QColor(QString(orlavik_tema::etkin_belirtecler().olumsuz)), kalinlik,
+                     Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    boya.setBrush(Qt::NoBrush);
+    boya.drawRoundedRect(QRectF(rect()).adjusted(kenar, kenar, -kenar, -kenar), 2, 2);
+}
+
+}  // namespace vesikon
