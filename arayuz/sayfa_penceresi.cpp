@@ -18,7 +18,6 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
-#include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -28,6 +27,7 @@
 #include "arayuz/ekran_siniri.h"
 #include "arayuz/mm_kutusu.h"
 #include "arayuz/orlavik_tema/orlavik_tema.h"
+#include "arayuz/sayi_kutusu.h"
 #include "arayuz/tekerlek.h"
 #include "arayuz/tuval.h"
 #include "arayuz/yardim.h"
@@ -74,6 +74,20 @@ MmKutusu* mm_kutusu(const QString& ad) {
     return kutu;
 }
 
+// A row's copies box: one to as many as fit on the paper, and room for a
+// number of three digits, so that one typed over its bounds stays in view.
+SayiKutusu* adet_kutusu(const SepetOgesi& oge, Kagit kagit) {
+    auto* kutu = new SayiKutusu;
+    kutu->setDecimals(0);
+    kutu->setRange(1, 999);
+    kutu->setMinimumWidth(kutu->sizeHint().width());
+    kutu->setRange(1, adet_siniri(oge, kagit));
+    kutu->setValue(oge.adet);
+    kutu->setAccessibleName(D("sayfa.adet.ad", {{"ad", oge.ad}}));
+    tekerlegi_odaga_bagla(kutu);
+    return kutu;
+}
+
 // The bounds of a custom paper, said when a side typed outside them is
 // refused.
 QString kagit_sorunu() {
@@ -81,6 +95,15 @@ QString kagit_sorunu() {
     const auto [alt, ust] = OZEL_KAGIT_SINIRI;
     return D("ozel.sorun.boyut",
              {{"alt", yerel.toString(alt, 'g', 4)}, {"ust", yerel.toString(ust, 'g', 4)}});
+}
+
+// A copies box's bounds, said when a count typed outside them is refused.
+QString adet_sorunu(int sira, const SepetOgesi& oge, const SayiKutusu& kutu) {
+    const QLocale yerel;
+    return D("sayfa.sorun.adet", {{"sira", yerel.toString(sira + 1)},
+                                  {"ad", oge.ad},
+                                  {"alt", yerel.toString(static_cast<int>(kutu.minimum()))},
+                                  {"ust", yerel.toString(static_cast<int>(kutu.maximum()))}});
 }
 
 // The height the window's content asks for at its present width.
@@ -197,9 +220,12 @@ SayfaPenceresi::SayfaPenceresi(Sepet& sepet, int dpi, std::function<void()> acik
 }
 
 Kagit SayfaPenceresi::kagit() const {
-    const std::string kod = _kagit->currentData().toString().toStdString();
-    if (kod == OZEL_KAGIT) return {_en->value(), _boy->value()};
-    return kagit_olcusu(kod).value();
+    if (_ozel_secili()) return {_en->value(), _boy->value()};
+    return kagit_olcusu(_kagit->currentData().toString().toStdString()).value();
+}
+
+bool SayfaPenceresi::_ozel_secili() const {
+    return _kagit->currentData().toString() == metin(OZEL_KAGIT);
 }
 
 int SayfaPenceresi::dpi() const { return _dpi->currentData().toInt(); }
@@ -221,18 +247,41 @@ void SayfaPenceresi::adet_ata(int sira, int adet) {
 }
 
 std::optional<Sayfa> SayfaPenceresi::yerlesim() const {
-    if (_kagit_reddedildi()) return std::nullopt;
+    if (!_sorunlar().empty()) return std::nullopt;
     return sepet_yerlesimi(_sepet, kagit());
 }
 
 std::optional<cv::Mat> SayfaPenceresi::sayfa_goruntusu(int dpi) const {
-    if (_kagit_reddedildi()) return std::nullopt;
+    if (!_sorunlar().empty()) return std::nullopt;
     return sepet_goruntusu(_sepet, kagit(), dpi);
 }
 
-// A refused side keeps the box's earlier value, which the sheet must not
-// take in place of the size the box shows.
-bool SayfaPenceresi::_kagit_reddedildi() const { return _en->reddedildi() || _boy->reddedildi(); }
+// A refused box holds its earlier value, which the sheet must not take in
+// place of the number the box shows.
+std::vector<SayfaPenceresi::Sorun> SayfaPenceresi::_sorunlar() const {
+    std::vector<Sorun> sorunlar;
+    // A side being turned off for a named paper may still hold its mark.
+    if (_ozel_secili())
+        for (SayiKutusu* kutu : {_en, _boy})
+            if (kutu->reddedildi()) {
+                sorunlar.push_back({kutu, kagit_sorunu()});
+                break;
+            }
+    const std::vector<SayiKutusu*> adetler = _adet_kutulari();
+    for (std::size_t i = 0; i < adetler.size() && i < _sepet.size(); ++i)
+        if (adetler[i]->reddedildi())
+            sorunlar.push_back(
+                {adetler[i], adet_sorunu(static_cast<int>(i), *_sepet[i], *adetler[i])});
+    return sorunlar;
+}
+
+std::vector<SayiKutusu*> SayfaPenceresi::_adet_kutulari() const {
+    std::vector<SayiKutusu*> kutular;
+    for (int i = 0; i < _satirlar->count(); ++i)
+        if (QWidget* satir = _satirlar->itemAt(i)->widget())
+            if (auto* kutu = satir->findChild<SayiKutusu*>()) kutular.push_back(kutu);
+    return kutular;
+}
 
 void SayfaPenceresi::bosalt() {
     _sepet.clear();
@@ -246,14 +295,13 @@ void SayfaPenceresi::kaldir(int sira) {
 }
 
 void SayfaPenceresi::_kagit_degisti() {
-    const std::string kod = _kagit->currentData().toString().toStdString();
     // Leaving the custom paper: keep what the user confirmed for coming
     // back. A side whose text was refused holds the one confirmed before.
     if (_en->isEnabled()) _ozel_kagit = {_en->value(), _boy->value()};
-    const bool ozel = kod == OZEL_KAGIT;
-    const Kagit kagit = ozel ? _ozel_kagit : kagit_olcusu(kod).value();
+    const bool ozel = _ozel_secili();
+    const Kagit olcu = ozel ? _ozel_kagit : kagit();
     for (const auto& [kutu, deger] :
-         {std::pair{_en, kagit.genislik_mm}, std::pair{_boy, kagit.yukseklik_mm}}) {
+         {std::pair{_en, olcu.genislik_mm}, std::pair{_boy, olcu.yukseklik_mm}}) {
         const QSignalBlocker sessiz(kutu);
         kutu->setValue(deger);
         kutu->setEnabled(ozel);
@@ -306,14 +354,12 @@ void SayfaPenceresi::_satirlari_kur() {
                          {{"sira", yerel.toString(static_cast<int>(i) + 1)}, {"ad", oge->ad}})),
             1);
 
-        auto* adet = new QSpinBox;
-        adet->setRange(1, adet_siniri(*oge, kagit_));
-        adet->setValue(oge->adet);
-        oge->adet = adet->value();
-        adet->setAccessibleName(D("sayfa.adet.ad", {{"ad", oge->ad}}));
-        tekerlegi_odaga_bagla(adet);
-        connect(adet, &QSpinBox::valueChanged, this,
-                korumali([this, oge](int deger) { _adet_degisti(oge, deger); }));
+        SayiKutusu* adet = adet_kutusu(*oge, kagit_);
+        oge->adet = static_cast<int>(adet->value());
+        connect(adet, &QDoubleSpinBox::valueChanged, this, korumali([this, oge](double deger) {
+                    _adet_degisti(oge, static_cast<int>(deger));
+                }));
+        connect(adet, &SayiKutusu::reddedildi_degisti, this, korumali([this](bool) { _yenile(); }));
         yatay->addWidget(adet);
 
         auto* kaldir_ = dugme(new QPushButton(D("sayfa.kaldir")));
@@ -352,7 +398,7 @@ void SayfaPenceresi::_odagi_yerlestir(SatirOdagi odak) {
         const int sira = std::min(odak.sira, static_cast<int>(_sepet.size()) - 1);
         QWidget* satir = _satirlar->itemAt(sira)->widget();
         hedef = odak.kaldir ? static_cast<QWidget*>(satir->findChild<QPushButton*>())
-                            : satir->findChild<QSpinBox*>();
+                            : satir->findChild<SayiKutusu*>();
     } else {
         // No row left: the first control below the tray that can take it.
         for (QWidget* w : std::initializer_list<QWidget*>{_ekle, _bosalt, _jpg, _pdf, _kapat})
@@ -446,7 +492,9 @@ void SayfaPenceresi::_yenile() {
     _pdf->setEnabled(sayfa.has_value());
     if (!sayfa) {
         _onizleme->clear();
-        _durum->setText(_kagit_reddedildi() ? kagit_sorunu()
+        QStringList sorunlar;
+        for (const Sorun& sorun : _sorunlar()) sorunlar << sorun.metin;
+        _durum->setText(!sorunlar.isEmpty() ? sorunlar.join('\n')
                         : _sepet.empty()    ? QString()
                                             : D("sayfa.durum.sigmiyor"));
         _durumu_sigdir();

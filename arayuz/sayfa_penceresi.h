@@ -7,12 +7,14 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <opencv2/core.hpp>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "arayuz/sayfa_modeli.h"
 #include "arayuz/sepet.h"
@@ -30,6 +32,7 @@ class QVBoxLayout;
 namespace vesikon {
 
 class MmKutusu;
+class SayiKutusu;
 
 class SayfaPenceresi : public QDialog {
     Q_OBJECT
@@ -56,8 +59,8 @@ public:
     // Sets the count of the entry at `sira` and rebuilds the rows, which
     // clamps it to the row's range.
     void adet_ata(int sira, int adet);
-    // The tray on the chosen paper, or none when empty, too much, or a custom
-    // side the user typed was refused.
+    // The tray on the chosen paper, or none when empty, too much, or a
+    // number the user typed (a custom side, a count) was refused.
     std::optional<Sayfa> yerlesim() const;
     // The laid-out sheet drawn at `dpi` (an offered resolution), or none.
     std::optional<cv::Mat> sayfa_goruntusu(int dpi) const;
@@ -86,8 +89,18 @@ private:
     void _adet_degisti(const std::shared_ptr<SepetOgesi>& oge, int deger);
     void _yenile();
     void _tepsiyi_sigdir();
-    bool _kagit_reddedildi() const;
     void _durumu_sigdir();
+    bool _ozel_secili() const;
+
+    // A box whose text was refused, and what the status line says of it:
+    // the custom paper's sides (one line for both), then the copies.
+    struct Sorun {
+        SayiKutusu* kutu;
+        QString metin;
+    };
+    std::vector<Sorun> _sorunlar() const;
+    // The rows' copies boxes, in tray order.
+    std::vector<SayiKutusu*> _adet_kutulari() const;
 
     // Where the keyboard focus stands in the rows: the row's position and
     // whether on its remove button (else on its copies box).

@@ -27,7 +27,7 @@ struct Okunan {
 
 // Digits in any of the locale's scripts, at most one decimal separator ('.'
 // or the locale's own) and at most `ondalik` digits after it, nothing else;
-// blanks around it are ignored.
+// blanks around it are ignored. Without decimals no separator is read.
 Okunan oku(const QString& metin, const QLocale& yerel, int ondalik, double en_az, double en_cok) {
     const QString ayirac = yerel.decimalPoint();
     const QStringView yazi = QStringView(metin).trimmed();
@@ -41,7 +41,7 @@ Okunan oku(const QString& metin, const QLocale& yerel, int ondalik, double en_az
                                       : kalan.front() == u'.'  ? 1
                                                                : 0;
         if (ayirac_boyu > 0) {
-            if (ayirac_var) return {QValidator::Invalid};
+            if (ayirac_var || ondalik == 0) return {QValidator::Invalid};
             ayirac_var = true;
             c_bicimi += u'.';
             i += ayirac_boyu;

@@ -21,13 +21,13 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSpinBox>
 #include <QTest>
 #include <QWheelEvent>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -37,6 +37,7 @@
 #include "arayuz/orlavik_tema/orlavik_tema.h"
 #include "cekirdek/birim.h"
 #include "cekirdek/dosya_oku.h"
+#include "kabuk/ceviri.h"
 #include "sistem/goruntu.h"
 #include "sistem/jpeg.h"
 #include "sistem/sayfa_ciz.h"
@@ -50,22 +51,26 @@ namespace vesikon {
 namespace {
 
 namespace fs = std::filesystem;
+using ceviri::D;
 
 // Rows removed by a rebuild go at the next turn of the event loop.
 void bekleyenleri_sil() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-// The window's widgets, found by what a user of assistive technology hears.
+// The window's widgets, found by what a user of assistive technology hears,
+// in the language in force.
 struct Gorunum {
     explicit Gorunum(SayfaPenceresi& pencere) : p(&pencere) {
         bekleyenleri_sil();
         for (auto* k : p->findChildren<QComboBox*>())
-            (k->accessibleName() == "Paper" ? kagit : dpi) = k;
-        for (auto* k : p->findChildren<QDoubleSpinBox*>())
-            (k->accessibleName() == "Width (mm)" ? en : boy) = k;
+            (k->accessibleName() == D("sayfa.kagit") ? kagit : dpi) = k;
+        for (auto* k : p->findChildren<QDoubleSpinBox*>()) {
+            if (k->accessibleName() == D("sayfa.kagit.en")) en = k;
+            if (k->accessibleName() == D("sayfa.kagit.boy")) boy = k;
+        }
         onizleme = p->findChild<QLabel*>("onizleme");
         durum = p->findChild<QLabel*>("durum");
         for (auto* k : p->findChildren<QGroupBox*>())
-            if (k->title() == "Tray") tepsi = k;
+            if (k->title() == D("sayfa.icerik")) tepsi = k;
     }
     QPushButton* dugme(const QString& metin) const {
         for (auto* d : p->findChildren<QPushButton*>())
@@ -85,10 +90,10 @@ struct Gorunum {
         }
         return sonuc;
     }
-    std::vector<QSpinBox*> adetler() const {
-        std::vector<QSpinBox*> sonuc;
+    std::vector<QDoubleSpinBox*> adetler() const {
+        std::vector<QDoubleSpinBox*> sonuc;
         for (int i = 0; i < satir_duzeni()->count(); ++i)
-            if (auto* k = satir_duzeni()->itemAt(i)->widget()->findChild<QSpinBox*>())
+            if (auto* k = satir_duzeni()->itemAt(i)->widget()->findChild<QDoubleSpinBox*>())
                 sonuc.push_back(k);
         return sonuc;
     }
@@ -391,7 +396,7 @@ TEST_F(SayfaPenceresiTesti, AdetKutusundaEnterDugmeyeBasmaz) {
         EXPECT_FALSE(d->isDefault()) << d->text().toStdString();
         EXPECT_FALSE(d->autoDefault()) << d->text().toStdString();
     }
-    QSpinBox* kutu = g.adetler()[1];
+    QDoubleSpinBox* kutu = g.adetler()[1];
     kutu->setFocus();
     for (const int tus : {Qt::Key_Return, Qt::Key_Enter}) {
         QKeyEvent basma(QEvent::KeyPress, tus, Qt::NoModifier);
@@ -434,7 +439,7 @@ TEST_F(SayfaPenceresiTesti, TekerlekTepsiyiKaydirirAdetleriDegistirmez) {
     Gorunum g(p);
     QScrollBar* cubuk = g.tepsi->findChild<QScrollArea*>()->verticalScrollBar();
     ASSERT_GT(cubuk->maximum(), 0) << "the tray must scroll for this test";
-    const std::vector<QSpinBox*> kutular = g.adetler();
+    const std::vector<QDoubleSpinBox*> kutular = g.adetler();
     ASSERT_EQ(kutular.size(), 30u);
     const auto adetler = [&] {
         std::vector<int> sonuc;
@@ -443,9 +448,9 @@ TEST_F(SayfaPenceresiTesti, TekerlekTepsiyiKaydirirAdetleriDegistirmez) {
     };
     const std::vector<int> once = adetler();
 
-    for (QSpinBox* kutu : {kutular[1], kutular[2], kutular[3]}) teker(kutu, -1);
+    for (QDoubleSpinBox* kutu : {kutular[1], kutular[2], kutular[3]}) teker(kutu, -1);
     EXPECT_EQ(adetler(), once);
-    for (QSpinBox* kutu : kutular) {
+    for (QDoubleSpinBox* kutu : kutular) {
         EXPECT_EQ(kutu->value(), 1);
         EXPECT_FALSE(kutu->hasFocus());
     }
@@ -644,10 +649,8 @@ TEST_F(SayfaPenceresiTesti, SaranDurumPencereyiBuyutur) {
     p.kagit_sec("ozel", 100.0, 148.0);
     ac(p);
     auto* durum = p.findChild<QLabel*>("durum");
-    std::vector<QWidget*> alanlar;
-    for (auto* w : p.findChildren<QComboBox*>()) alanlar.push_back(w);
-    for (auto* w : p.findChildren<QDoubleSpinBox*>()) alanlar.push_back(w);
-    ASSERT_EQ(alanlar.size(), 4u);
+    const Gorunum g(p);
+    const std::vector<QWidget*> alanlar{g.kagit, g.dpi, g.en, g.boy};
     const auto tam_boyda = [&] {
         for (QWidget* w : alanlar)
             EXPECT_GE(w->height(), w->minimumSizeHint().height())
@@ -702,6 +705,65 @@ TEST_F(SayfaPenceresiTesti, OnizlemeGosterildigiOlcudeCizilir) {
             farkli += resim.pixelColor(x, y) != QColor(b[2], b[1], b[0]);
         }
     EXPECT_EQ(farkli, 0);
+}
+
+bool reddedildi(const QWidget* kutu) { return kutu->property("reddedildi").toBool(); }
+
+// A count the row does not take stays as typed, marked, and the status line
+// names the row's bounds in the user's language; the entry keeps the count
+// it had before the typing (never the "1" on the way to "12") and the sheet
+// waits. A count it takes is used.
+TEST_F(SayfaPenceresiTesti, ReddedilenAdetYazildigiGibiKalirSiniriSoylenir) {
+    struct Satir {
+        const char* dil;
+        const char* metin;
+        std::optional<int> adet;  // the count used; none for a refusal
+    };
+    const Satir tablo[] = {
+        {"en", "12", {}}, {"en", "5", {}}, {"en", "0", {}}, {"en", "2.5", {}}, {"en", "3", 3},
+        {"tr", "12", {}}, {"tr", "5", {}}, {"tr", "0", {}}, {"tr", "2,5", {}}, {"tr", "3", 3},
+    };
+    const std::map<std::string, QString> sorun{
+        {"en", "Photo 1 (Test 35 × 45 mm): the number of copies must be between 1 and 4."},
+        {"tr", "Fotoğraf 1 (Test 35 × 45 mm): kopya sayısı 1 ile 4 arasında olmalı."}};
+    for (const Satir& s : tablo) {
+        for (const Qt::Key onay : {Qt::Key_Return, Qt::Key_Tab}) {
+            SCOPED_TRACE(std::string(s.dil) + " \"" + s.metin + "\"" +
+                         (onay == Qt::Key_Tab ? ", Tab" : ", Enter"));
+            deneme::dil_kur(s.dil);
+            Sepet sepet{deneme::duz_oge(35, 45, "Test 35 × 45 mm")};
+            sepet[0]->adet = 2;
+            SayfaPenceresi p(sepet, 300);
+            Gorunum g(p);
+            auto* kutu = g.adetler().at(0);
+            ASSERT_EQ(kutu->maximum(), 4);
+            test::kutuya_yaz(p, kutu, QString::fromUtf8(s.metin), onay);
+            if (s.adet) {
+                EXPECT_EQ(sepet[0]->adet, *s.adet);
+                EXPECT_FALSE(reddedildi(kutu));
+                EXPECT_TRUE(p.yerlesim());
+                continue;
+            }
+            EXPECT_EQ(kutu->text().toStdString(), s.metin) << "the text stays as typed";
+            // Whole in view: the field's text area, inside its two-pixel
+            // margins, holds it.
+            const auto* alan = kutu->findChild<QLineEdit*>();
+            EXPECT_GE(alan->contentsRect().width() - 4,
+                      alan->fontMetrics().horizontalAdvance(kutu->text()));
+            EXPECT_TRUE(reddedildi(kutu));
+            EXPECT_EQ(sepet[0]->adet, 2) << "the count from before the typing";
+            EXPECT_EQ(g.durum->text(), sorun.at(s.dil));
+            EXPECT_FALSE(p.yerlesim());
+            EXPECT_FALSE(g.dugme(D("sayfa.jpg"))->isEnabled());
+
+            // Mended, the count is used and the sheet comes back.
+            test::kutuya_yaz(p, kutu, "4", onay);
+            EXPECT_FALSE(reddedildi(kutu));
+            EXPECT_EQ(sepet[0]->adet, 4);
+            EXPECT_TRUE(p.yerlesim());
+            EXPECT_TRUE(g.dugme(D("sayfa.jpg"))->isEnabled());
+        }
+    }
 }
 
 TEST_F(SayfaPenceresiTesti, DurumSayilariYerelAyarla) {
