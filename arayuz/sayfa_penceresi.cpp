@@ -304,7 +304,7 @@ void SayfaPenceresi::_kagit_degisti() {
          {std::pair{_en, olcu.genislik_mm}, std::pair{_boy, olcu.yukseklik_mm}}) {
         const QSignalBlocker sessiz(kutu);
         kutu->setValue(deger);
-        kutu->setEnabled(ozel);
+        _ac(kutu, ozel);
     }
     _yenile();
 }
@@ -400,14 +400,23 @@ void SayfaPenceresi::_odagi_yerlestir(SatirOdagi odak) {
         hedef = odak.kaldir ? static_cast<QWidget*>(satir->findChild<QPushButton*>())
                             : satir->findChild<SayiKutusu*>();
     } else {
-        // No row left: the first control below the tray that can take it.
-        for (QWidget* w : std::initializer_list<QWidget*>{_ekle, _bosalt, _jpg, _pdf, _kapat})
-            if (w->isEnabled()) {
-                hedef = w;
-                break;
-            }
+        hedef = _sonraki_adim();
     }
     if (hedef) hedef->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* SayfaPenceresi::_sonraki_adim() const {
+    const std::vector<Sorun> sorunlar = _sorunlar();
+    if (!sorunlar.empty()) return sorunlar.front().kutu;
+    if (_sepet.empty() && _acik_fotografi_ekle) return _ekle;
+    return _kagit;
+}
+
+void SayfaPenceresi::_ac(QWidget* denetim, bool acik) {
+    // Qt would hand the focus on down the Tab chain, where the first control
+    // still on is often Close.
+    if (!acik && focusWidget() == denetim) _sonraki_adim()->setFocus(Qt::OtherFocusReason);
+    denetim->setEnabled(acik);
 }
 
 void SayfaPenceresi::showEvent(QShowEvent* olay) {
@@ -486,10 +495,10 @@ void SayfaPenceresi::_adet_degisti(const std::shared_ptr<SepetOgesi>& oge, int d
 
 void SayfaPenceresi::_yenile() {
     const std::optional<Sayfa> sayfa = yerlesim();
-    _ekle->setEnabled(static_cast<bool>(_acik_fotografi_ekle));
-    _bosalt->setEnabled(!_sepet.empty());
-    _jpg->setEnabled(sayfa.has_value());
-    _pdf->setEnabled(sayfa.has_value());
+    _ac(_ekle, static_cast<bool>(_acik_fotografi_ekle));
+    _ac(_bosalt, !_sepet.empty());
+    _ac(_jpg, sayfa.has_value());
+    _ac(_pdf, sayfa.has_value());
     if (!sayfa) {
         _onizleme->clear();
         QStringList sorunlar;

@@ -101,6 +101,12 @@ private:
     std::vector<Sorun> _sorunlar() const;
     // The rows' copies boxes, in tray order.
     std::vector<SayiKutusu*> _adet_kutulari() const;
+    // Where the focus goes when the control holding it turns off or goes:
+    // the first control that takes the next step (a refused box to mend,
+    // adding to an empty tray, the paper), never one that closes the window.
+    QWidget* _sonraki_adim() const;
+    // Turns a control on or off; one that holds the focus passes it on first.
+    void _ac(QWidget* denetim, bool acik);
 
     // Where the keyboard focus stands in the rows: the row's position and
     // whether on its remove button (else on its copies box).

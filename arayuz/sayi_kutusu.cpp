@@ -182,11 +182,14 @@ void SayiKutusu::focusOutEvent(QFocusEvent* olay) {
         if (onaylar(olay->reason())) _onceki.reset();
         return;
     }
-    // As Qt's own, without putting the value back in place of the text.
-    if (onaylar(olay->reason())) _reddet(true);
+    // As Qt's own, without putting the value back in place of the text. The
+    // box has let the focus go before it says the text is refused, which may
+    // bring the focus back to it.
     lineEdit()->event(olay);
     QWidget::focusOutEvent(olay);
-    if (onaylar(olay->reason())) emit editingFinished();
+    if (!onaylar(olay->reason())) return;
+    _reddet(true);
+    emit editingFinished();
 }
 
 void SayiKutusu::_reddet(bool reddedildi) {

@@ -603,7 +603,8 @@ TEST_F(SayfaPenceresiTesti, SekmeOkumaSirasinda) {
 
 // Removing from the keyboard keeps the place: the focus goes to the remove
 // button of the row that took the removed one's place, else of the row
-// before, and with the tray empty to the first button below it that works.
+// before, and with the tray empty to adding a photo, else to the paper:
+// never to Close.
 TEST_F(SayfaPenceresiTesti, KaldirincaOdakYerindeKalir) {
     for (const bool ekleme_var : {true, false}) {
         SCOPED_TRACE(ekleme_var);
@@ -621,7 +622,7 @@ TEST_F(SayfaPenceresiTesti, KaldirincaOdakYerindeKalir) {
         }
         tus(Qt::Key_Space);
         EXPECT_TRUE(sepet.empty());
-        EXPECT_EQ(odaktaki(), ekleme_var ? "Add open photo" : "Close");
+        EXPECT_EQ(odaktaki(), ekleme_var ? "Add open photo" : "Paper");
 
         // From a copies box the focus stays on the copies of the same place.
         sepet = {deneme::duz_oge(35, 45, "A"), deneme::duz_oge(35, 45, "B")};
@@ -764,6 +765,99 @@ TEST_F(SayfaPenceresiTesti, ReddedilenAdetYazildigiGibiKalirSiniriSoylenir) {
             EXPECT_TRUE(g.dugme(D("sayfa.jpg"))->isEnabled());
         }
     }
+}
+
+// A button that turns off while it has the focus hands it to the control
+// that takes the next step, never on down the Tab chain to Close, so the next
+// Space cannot close the window: emptying a full tray from the keyboard, and
+// a click on a save button that confirms a number the box refuses.
+TEST_F(SayfaPenceresiTesti, KapananDugmeOdagiSonrakiAdimaVerir) {
+    for (const bool ekleme_var : {true, false}) {
+        SCOPED_TRACE(ekleme_var ? "with a photo to add" : "without a photo to add");
+        Sepet sepet;
+        for (int i = 0; i < 9; ++i) sepet.push_back(deneme::duz_oge(35, 45, "A"));
+        std::function<void()> ekle;
+        if (ekleme_var) ekle = [&] { sepet.push_back(deneme::duz_oge(35, 45, "B")); };
+        SayfaPenceresi p(sepet, 300, ekle);
+        ac(p);
+        Gorunum(p).dugme("Empty tray")->setFocus(Qt::TabFocusReason);
+        tus(Qt::Key_Space);
+        ASSERT_TRUE(sepet.empty());
+        EXPECT_EQ(odaktaki(), ekleme_var ? "Add open photo" : "Paper");
+        if (ekleme_var) {
+            tus(Qt::Key_Space);
+            EXPECT_EQ(sepet.size(), 1u);
+        }
+        EXPECT_TRUE(p.isVisible());
+    }
+
+    struct Satir {
+        const char* dil;
+        const char* kutu;  // a paper side's name, or none for the copies box
+        const char* metin;
+        const char* dugme;
+    };
+    const Satir tablo[] = {
+        {"en", "sayfa.kagit.boy", "5", "sayfa.jpg"},
+        {"tr", "sayfa.kagit.en", "40", "sayfa.pdf"},
+        {"en", nullptr, "0", "sayfa.pdf"},
+        {"tr", nullptr, "0", "sayfa.jpg"},
+    };
+    // The text cursor steady, not blinking, for the rest of the test.
+    struct YanipSonmez {
+        const int onceki = QApplication::cursorFlashTime();
+        YanipSonmez() { QApplication::setCursorFlashTime(0); }
+        ~YanipSonmez() { QApplication::setCursorFlashTime(onceki); }
+    };
+    const YanipSonmez yanip_sonmez;
+    for (const Satir& s : tablo) {
+        SCOPED_TRACE(std::string(s.dil) + " \"" + s.metin + "\" in " +
+                     (s.kutu ? s.kutu : "the copies") + ", then " + s.dugme);
+        deneme::dil_kur(s.dil);
+        // With conditions to ask about, a save that starts shows a question.
+        auto oge = deneme::duz_oge(35, 45, "A");
+        oge->sart = {"• “rule”"};
+        Sepet sepet{oge};
+        SayfaPenceresi p(sepet, 300);
+        p.kagit_sec("ozel");
+        ac(p);
+        Gorunum g(p);
+        QAbstractSpinBox* kutu = !s.kutu                            ? g.adetler().at(0)
+                                 : D(s.kutu) == D("sayfa.kagit.en") ? g.en
+                                                                    : g.boy;
+        // A number below the range, not yet confirmed: not yet refused.
+        test::kutuya_yaz(p, kutu, QString::fromUtf8(s.metin), std::nullopt);
+        ASSERT_FALSE(reddedildi(kutu));
+        QPushButton* dugme = g.dugme(D(s.dugme));
+        ASSERT_TRUE(dugme && dugme->isEnabled());
+        test::KutuYakalayici kutular;
+        QTest::mouseClick(dugme, Qt::LeftButton);
+        otursun();
+        EXPECT_TRUE(kutular.metinler.isEmpty()) << "a save began";
+        EXPECT_TRUE(reddedildi(kutu));
+        EXPECT_FALSE(dugme->isEnabled());
+        ASSERT_EQ(QApplication::focusWidget(), kutu) << odaktaki().toStdString();
+        // Its field has the focus whole: it shows the text cursor as it does
+        // when the box is focused anew.
+        auto* alan = kutu->findChild<QLineEdit*>();
+        const QImage simdi = alan->grab().toImage();
+        g.kagit->setFocus(Qt::OtherFocusReason);
+        kutu->setFocus(Qt::OtherFocusReason);
+        EXPECT_EQ(simdi, alan->grab().toImage()) << "no text cursor";
+        tus(Qt::Key_Space);
+        EXPECT_TRUE(p.isVisible());
+    }
+
+    // The program choosing a named paper while a custom side has the focus.
+    deneme::dil_kur("en");
+    Sepet sepet{deneme::duz_oge(35, 45, "A")};
+    SayfaPenceresi p(sepet, 300);
+    p.kagit_sec("ozel");
+    ac(p);
+    Gorunum(p).en->setFocus(Qt::TabFocusReason);
+    p.kagit_sec("a4");
+    otursun();
+    EXPECT_EQ(odaktaki(), "Paper");
 }
 
 TEST_F(SayfaPenceresiTesti, DurumSayilariYerelAyarla) {
