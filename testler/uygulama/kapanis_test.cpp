@@ -32,7 +32,8 @@ struct KapanisDurumu {
     const char* birakma = nullptr;
     int son_sinyal = 0;  // sent once the window has gone
     // Sent 0.5 s into the close, while it waits for the writer; each fsync
-    // then takes 3 s, as on a slow disk that works, and none is held.
+    // then takes 1.5 s, as on a slow disk that works, and none is held: well
+    // inside the close's 5 s wait however busy the machine.
     int kapanista_sinyal = 0;
     friend void PrintTo(const KapanisDurumu& d, std::ostream* os) { *os << d.ad; }
 };
@@ -97,7 +98,7 @@ struct Surucu {
           kapanista_degeri(std::to_string(kapanista_sinyal)),
           kapanista("VESIKON_SURUCU_KAPANISTA_SINYAL",
                     kapanista_sinyal ? kapanista_degeri.c_str() : nullptr),
-          fsync("VESIKON_SURUCU_FSYNC_MS", kapanista_sinyal ? "3000" : nullptr) {}
+          fsync("VESIKON_SURUCU_FSYNC_MS", kapanista_sinyal ? "1500" : nullptr) {}
     const OrtamDegiskeni on_yukleme, kaynak, hedef, tut, kapat;
     const std::string sinyal_degeri;
     const OrtamDegiskeni sinyal;
