@@ -127,7 +127,13 @@ std::optional<double> OzelOlcuPenceresi::_sayi(const MmKutusu* kutu,
     const std::optional<double> sayi = kutu->yazilan();
     if (sayi && kutu->minimum() <= *sayi && *sayi <= kutu->maximum()) return sayi;
     const QString metin = kutu->text().trimmed();
-    if (!sayi && !metin.isEmpty()) {
+    // "-5" or "0,05" is a number as the language writes it: its answer is the
+    // bounds, as for any number out of them.
+    bool yerel_sayi = false;
+    const double yerel_deger = kutu->locale().toDouble(metin, &yerel_sayi);
+    const bool sinir_disi =
+        yerel_sayi && (yerel_deger < kutu->minimum() || yerel_deger > kutu->maximum());
+    if (!sayi && !metin.isEmpty() && !sinir_disi) {
         // "35,5" in English: the bounds would be no answer to it.
         _sorun->setText(D("ozel.sorun.sayi", {{"alan", kutu->accessibleName()},
                                               {"metin", metin},

@@ -161,13 +161,15 @@ TEST_F(MmKutusuTesti, OnaylananMetinKullanilirYaDaSorunuSoylenir) {
         const char* dil;
         const char* metin;
         std::optional<double> boyut, bas, kagit;  // the value used, per box kind
+        // A number as the language writes it, though not only digits.
+        bool sayi = false;
     };
     const Satir tablo[] = {
         {"tr", "5", {}, 5.0, {}},       {"tr", "999", {}, {}, {}},
         {"tr", "600", {}, {}, {}},      {"tr", "1,000.5", {}, {}, {}},
         {"tr", "35,5", 35.5, 35.5, {}}, {"tr", "120.5", 120.5, 120.5, 120.5},
         {"en", "5", {}, 5.0, {}},       {"en", "999", {}, {}, {}},
-        {"en", "600", {}, {}, {}},      {"en", "1,000.5", {}, {}, {}},
+        {"en", "600", {}, {}, {}},      {"en", "1,000.5", {}, {}, {}, true},
         {"en", "35,5", {}, {}, {}},     {"en", "120.5", 120.5, 120.5, 120.5},
     };
     const std::string boyut_sorunu = "Width and height must be between 10 and 200 mm.";
@@ -233,9 +235,9 @@ TEST_F(MmKutusuTesti, OnaylananMetinKullanilirYaDaSorunuSoylenir) {
                     EXPECT_NE(p.result(), QDialog::Accepted);
                     EXPECT_EQ(kutu->text().toStdString(), s.metin) << "the text stays as typed";
                     EXPECT_TRUE(reddedildi(kutu));
-                    // Digits alone are a number out of the box's range.
-                    const bool sayi =
-                        std::string(s.metin).find_first_not_of("0123456789") == std::string::npos;
+                    // A number out of the box's range gets the bounds.
+                    const bool sayi = s.sayi || std::string(s.metin).find_first_not_of(
+                                                    "0123456789") == std::string::npos;
                     const std::string ayirac = s.dil == std::string("tr") ? "," : ".";
                     const std::string bas_sorunu =
                         "Head heights must be between 0" + ayirac + "1 and 200 mm.";

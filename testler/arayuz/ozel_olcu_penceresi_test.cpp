@@ -203,6 +203,10 @@ TEST_F(OzelOlcuTesti, YazilanKaydedilirYaDaKutununAldigiSoylenir) {
          "at most one decimal."},
         {"en", {"5", E, E, E}, "Width and height must be between 10 and 200 mm."},
         {"en", {"", E, E, E}, "Width and height must be between 10 and 200 mm."},
+        // Numbers as the language writes them, out of the box's range.
+        {"en", {"-5", E, E, E}, "Width and height must be between 10 and 200 mm."},
+        {"en", {"0.05", E, E, E}, "Width and height must be between 10 and 200 mm."},
+        {"en", {E, E, "0.05", E}, "Head heights must be between 0.1 and 200 mm."},
         {"en", {"5", E, "0", E}, "Width and height must be between 10 and 200 mm."},
         {"en",
          {E, E, "40", "36"},
@@ -212,9 +216,12 @@ TEST_F(OzelOlcuTesti, YazilanKaydedilirYaDaKutununAldigiSoylenir) {
         {"tr", {"35.5", E, "0,5", "20"}, nullptr, 35.5, 45, {0.5, 20}},
         {"tr", {E, E, "0", E}, "Baş yükseklikleri 0,1 ile 200 mm arasında olmalı."},
         {"tr", {E, E, E, "999"}, "Baş yükseklikleri 0,1 ile 200 mm arasında olmalı."},
+        {"tr", {"1.000,5", E, E, E}, "Genişlik ve yükseklik 10 ile 200 mm arasında olmalı."},
+        {"tr", {"0,05", E, E, E}, "Genişlik ve yükseklik 10 ile 200 mm arasında olmalı."},
+        {"tr", {E, E, "0,05", E}, "Baş yükseklikleri 0,1 ile 200 mm arasında olmalı."},
         {"tr",
-         {"1.000,5", E, E, E},
-         "Genişlik (mm): “1.000,5” Türkçe yazılışta bir sayı değil; 35,5 gibi, en çok bir "
+         {"1,0,5", E, E, E},
+         "Genişlik (mm): “1,0,5” Türkçe yazılışta bir sayı değil; 35,5 gibi, en çok bir "
          "ondalıkla yazın."},
         {"tr",
          {E, E, E, "36,55"},
