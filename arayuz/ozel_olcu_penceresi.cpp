@@ -134,9 +134,11 @@ std::optional<double> OzelOlcuPenceresi::_sayi(const MmKutusu* kutu,
     const bool sinir_disi =
         yerel_sayi && (yerel_deger < kutu->minimum() || yerel_deger > kutu->maximum());
     if (!sayi && !metin.isEmpty() && !sinir_disi) {
-        // "35,5" in English: the bounds would be no answer to it.
+        // "35,5" in English: the bounds would be no answer to it. Quoted no
+        // wider than the box, so that a long text wraps within the dialog.
         _sorun->setText(D("ozel.sorun.sayi", {{"alan", kutu->accessibleName()},
-                                              {"metin", metin},
+                                              {"metin", _sorun->fontMetrics().elidedText(
+                                                            metin, Qt::ElideRight, kutu->width())},
                                               {"ornek", kutu->textFromValue(ORNEK_MM)}}));
     } else {
         const QLocale yerel;

@@ -275,6 +275,29 @@ TEST_F(OzelOlcuTesti, YazilanKaydedilirYaDaKutununAldigiSoylenir) {
     }
 }
 
+// However long a text a box refuses, the line that quotes it wraps within
+// the dialog: the dialog, and its buttons, stay where they were.
+TEST_F(OzelOlcuTesti, UzunMetinPencereyiGenisletmez) {
+    for (const char* dil : {"en", "tr"}) {
+        SCOPED_TRACE(dil);
+        deneme::dil_kur(dil);
+        OzelOlcuPenceresi p;
+        Alanlar a(p);
+        p.show();
+        QApplication::setActiveWindow(&p);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+        const int genislik = p.width();
+        a.ad->setText("X");
+        yaz(a.en, std::string(300, 'x').c_str());
+        QTest::keyClick(a.en, Qt::Key_Return);
+        EXPECT_TRUE(a.sorun->text().startsWith(ceviri::D("ozel.en") + ": “x"))
+            << a.sorun->text().toStdString();
+        EXPECT_LE(p.minimumSizeHint().width(), genislik);
+        QApplication::processEvents();
+        EXPECT_EQ(p.width(), genislik);
+    }
+}
+
 TEST_F(OzelOlcuTesti, BasAraligiKapatilincaSorunSonrakiKayitaKadarKalir) {
     OzelOlcuPenceresi p;
     Alanlar a(p);
