@@ -48,18 +48,35 @@ private:
     }
 };
 
-// Scrolls each scroll area around `w`, innermost first, until it shows `w`
-// whole, with room above and below as when the checklist goes to a warning.
-// An area that shows it already stays.
-void gorunur_kil(QWidget* w) {
+// Gives `ver` each scroll area around `w`, innermost first, where `w` lies in
+// the area's content, and whether the area shows it whole.
+template <class Ver>
+void alanlarda(const QWidget* w, Ver ver) {
     for (QWidget* u = w->parentWidget(); u; u = u->parentWidget()) {
         auto* alan = qobject_cast<QScrollArea*>(u);
         if (!alan || !alan->widget() || !alan->widget()->isAncestorOf(w)) continue;
         const QRect yer(w->mapTo(alan->widget(), QPoint(0, 0)), w->size());
-        if (QRect(-alan->widget()->pos(), alan->viewport()->size()).contains(yer)) continue;
-        alan->ensureVisible(yer.center().x(), yer.center().y(), yer.width() / 2,
-                            yer.height() / 2 + orlavik_tema::BOSLUK_8);
+        ver(*alan, yer, QRect(-alan->widget()->pos(), alan->viewport()->size()).contains(yer));
     }
+}
+
+// Scrolls each scroll area around `w`, innermost first, until it shows `w`
+// whole, with room above and below as when the checklist goes to a warning.
+// An area that shows it already stays.
+void gorunur_kil(QWidget* w) {
+    alanlarda(w, [](QScrollArea& alan, const QRect& yer, bool gosteriyor) {
+        if (!gosteriyor)
+            alan.ensureVisible(yer.center().x(), yer.center().y(), yer.width() / 2,
+                               yer.height() / 2 + orlavik_tema::BOSLUK_8);
+    });
+}
+
+// Every scroll area around `w` shows it whole.
+bool gorunur_mu(const QWidget* w) {
+    bool hepsi = true;
+    alanlarda(
+        w, [&hepsi](QScrollArea&, const QRect&, bool gosteriyor) { hepsi = hepsi && gosteriyor; });
+    return hepsi;
 }
 
 class OdakSuzgeci : public QObject {
@@ -75,13 +92,20 @@ protected:
         if (!giris) {
             if (neden == Qt::ActiveWindowFocusReason) {
                 _birakilan.removeIf([](const auto& o) { return o.value().isNull(); });
-                _birakilan.insert(w->window(), w);
+                // Only a control the user had scrolled out of view is left so;
+                // one in view is shown again, whatever moved it meanwhile (a
+                // dialog the window opened may change what lies above it).
+                if (gorunur_mu(w))
+                    _birakilan.remove(w->window());
+                else
+                    _birakilan.insert(w->window(), w);
             }
             return false;
         }
         // A window coming back hands the focus back to the control that had
-        // it, which stays where the user left the areas, wheel and all. Its
-        // first focus, or one the program moved meanwhile, is shown.
+        // it, which stays where the user left the areas, wheel and all, when
+        // the user had scrolled it out of view. Its first focus, or one the
+        // program moved meanwhile, is shown.
         if (neden == Qt::ActiveWindowFocusReason && _birakilan.take(w->window()) == w) return false;
         // A click's control lies under the pointer already; scrolling would
         // move it away before the button is let go. A popup hands the focus
@@ -98,7 +122,7 @@ protected:
     }
 
 private:
-    // Each window left, by the control that then had its focus.
+    // Each window left, by the control that then had its focus, out of view.
     QHash<const QWidget*, QPointer<QWidget>> _birakilan;
 };
 

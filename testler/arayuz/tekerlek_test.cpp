@@ -1,6 +1,6 @@
 // Which focus changes scroll a control into view: those of the keyboard and
 // the program, and a window's first; not a click, a popup closing or a
-// window coming back to the control it had.
+// window coming back to a control the user had scrolled out of view.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -72,6 +72,15 @@ TEST_F(Odak, KlavyeVeProgramGosterirPencereninDonusuGostermez) {
              etkinlestir(k.pencere);
          },
          false},
+        {"window coming back to it, in view when left and moved out meanwhile",
+         [](Kaydirmali& k, QWidget& baska) {
+             k.alt->setFocus(Qt::TabFocusReason);
+             etkinlestir(baska);
+             // As a dialog the window opened may change what lies above it.
+             k.alan->verticalScrollBar()->setValue(0);
+             etkinlestir(k.pencere);
+         },
+         true},
         {"window coming back, the program having moved the focus meanwhile",
          [](Kaydirmali& k, QWidget& baska) {
              etkinlestir(baska);
