@@ -89,8 +89,9 @@ public:
     void kapat(std::string_view sebep);
     // What the close's waits for its workers, and the wait for the writer's
     // last file, ask every _SON_BEKLEME_ADIMI_MS: whether a signal asked the
-    // program to end. The close's waits then go on, the writer asked to stop
-    // after the file it is on; the wait for the writer's last file ends.
+    // program to end since it was last asked. The close's waits then go on,
+    // the writer asked to stop after the file it is on; the wait for the
+    // writer's last file ends.
     void sinyal_sorusu_ata(std::function<bool()> sinyal_geldi) {
         _sinyal_geldi = std::move(sinyal_geldi);
     }

@@ -7,6 +7,7 @@
 #include <QSocketNotifier>
 #include <array>
 #include <cerrno>
+#include <utility>
 
 #include "arayuz/ana_pencere.h"
 #include "kabuk/gunluk.h"
@@ -58,8 +59,8 @@ KapanisBaglantisi::KapanisBaglantisi(AnaPencere& pencere) {
     QObject::connect(&_ic->bildirici, &QSocketNotifier::activated,
                      gunluk::korumali([ic = _ic.get()] {
                          if (!bosalt()) return;
-                         // After the close has begun it is kept for the end
-                         // of the run.
+                         // After the close has begun it is kept until it is
+                         // asked for.
                          if (!ic->pencere.isVisible()) {
                              ic->kapanista = true;
                              return;
@@ -86,8 +87,8 @@ KapanisBaglantisi::~KapanisBaglantisi() {
 bool KapanisBaglantisi::kapanista_geldi() {
     if (!_ic) return false;
     // The event loop may have ended before it saw the note.
-    if (bosalt()) _ic->kapanista = true;
-    return _ic->kapanista;
+    const bool geldi = bosalt();
+    return std::exchange(_ic->kapanista, false) || geldi;
 }
 
 }  // namespace vesikon::sinyaller

@@ -1,9 +1,10 @@
 // The signals that ask a program to end (SIGTERM from a kill or a logout,
 // SIGINT, SIGHUP from a closed terminal) close the main window as its close
 // button does, with "sinyal" as the exit reason, so the close's bounded waits
-// see the files in progress through. A signal that comes once the close has
-// begun has the batch writer stop after the file it is on, which the close's
-// own waits still see through, and ends the later wait for that file.
+// see the files in progress through. A signal that comes during the close's
+// own waits has the batch writer stop after the file it is on, which the
+// waits still see through; one that comes during the later wait for that
+// file ends it.
 #pragma once
 
 #include <memory>
@@ -24,8 +25,9 @@ public:
     // Puts the signals' former handling back.
     ~KapanisBaglantisi();
 
-    // Whether one of the signals has come since the window's close began,
-    // including one not yet seen by the event loop. On the GUI thread.
+    // Whether one of the signals has come since the window's close began and
+    // since this was last asked, including one not yet seen by the event
+    // loop. On the GUI thread.
     bool kapanista_geldi();
     KapanisBaglantisi(const KapanisBaglantisi&) = delete;
     KapanisBaglantisi& operator=(const KapanisBaglantisi&) = delete;

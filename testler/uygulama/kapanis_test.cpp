@@ -32,9 +32,13 @@ struct KapanisDurumu {
     const char* birakma = nullptr;
     int son_sinyal = 0;  // sent once the window has gone
     // Sent 0.5 s into the close, while it waits for the writer; each fsync
-    // then takes 1.5 s, as on a slow disk that works, and none is held: well
-    // inside the close's 5 s wait however busy the machine.
+    // then takes 1.5 s, as on a slow disk that works: well inside the
+    // close's 5 s wait however busy the machine.
     int kapanista_sinyal = 0;
+    // With kapanista_sinyal, the second file's fsync also waits until the
+    // window has gone: the file is finished in the wait after the close's,
+    // which a signal during the close's waits does not end.
+    bool kapanistan_sonra = false;
     friend void PrintTo(const KapanisDurumu& d, std::ostream* os) { *os << d.ad; }
 };
 
@@ -47,6 +51,7 @@ const KapanisDurumu KAPANISLAR[] = {
     {"pencere_takili_sigterm", 0, true, "pencere_menusu", "sinyal", SIGTERM},
     {"sigint_takili_sighup", SIGINT, true, "sinyal", "sinyal", SIGHUP},
     {"kapanista_sigterm", 0, true, "pencere_menusu", nullptr, 0, SIGTERM},
+    {"kapanista_sigterm_sonra_biten", 0, true, "pencere_menusu", nullptr, 0, SIGTERM, true},
 };
 
 constexpr int FOTO_SAYISI = 6;
@@ -114,7 +119,8 @@ class Kapanis : public testing::TestWithParam<KapanisDurumu> {};
 // once the first is there) always finds the second file in progress and its
 // 5 s wait runs out on it. A file given up keeps its temporary name. A
 // signal during the close's wait instead has the second file finished in
-// that wait and no other begun.
+// that wait, or in the one after it where the file outlasts the close's,
+// and no other begun.
 TEST_P(Kapanis, DosyaKesilmezVeKapanisAdimlariIsler) {
     ORNEKLER_GEREKIR();
     const KapanisDurumu& d = GetParam();
@@ -122,7 +128,7 @@ TEST_P(Kapanis, DosyaKesilmezVeKapanisAdimlariIsler) {
     const Klasorler k = klasorleri_kur(std::string("kapanis_") + d.ad);
     const fs::path& yerel = k.yerel;
     const fs::path& hedef = k.hedef;
-    const char* tut = d.birakma ? "hep" : d.kapanista_sinyal ? nullptr : "1";
+    const char* tut = d.birakma ? "hep" : d.kapanista_sinyal && !d.kapanistan_sonra ? nullptr : "1";
     const Surucu surucu(k, d.toplu, tut, d.sinyal ? nullptr : "2", d.son_sinyal,
                         d.kapanista_sinyal);
     auto surec = deneme::baslat(yerel, {});
