@@ -61,6 +61,11 @@ std::string_view hata_adi(int hata) {
 }  // namespace
 
 Kilit::~Kilit() {
+    // A stage left behind would speak for the next holder that writes none
+    // of its own (an older build, the user's own flock).
+    if (_tutuyor) {
+        [[maybe_unused]] const int bosaltildi = ::ftruncate(_fd, 0);
+    }
     if (_fd >= 0) ::close(_fd);
 }
 
@@ -85,7 +90,10 @@ Kilit::Durum Kilit::al(int bekleme_ms) {
     }
     const QDeadlineTimer son(bekleme_ms);
     for (;;) {
-        if (::flock(_fd, LOCK_EX | LOCK_NB) == 0) return Durum::alindi;
+        if (::flock(_fd, LOCK_EX | LOCK_NB) == 0) {
+            _tutuyor = true;
+            return Durum::alindi;
+        }
         if (errno == EINTR) continue;
         if (errno != EWOULDBLOCK) return _alinamadi(Engel::kilitlenemedi, errno);
         if (son.hasExpired()) return Durum::baskasinda;

@@ -72,6 +72,7 @@ private:
 
     std::filesystem::path _dosya;
     int _fd = -1;
+    bool _tutuyor = false;
     Engel _engel = Engel::yok;
     int _hata = 0;
 };

@@ -207,6 +207,36 @@ TEST(IkinciAcilis, KilitTutuluykenKanalYoksaSifirIleCikar) {
     }
 }
 
+// A holder that lets go leaves no stage behind, so one that holds the lock
+// next without writing its own (an older build, the user's own flock) is not
+// said to be closing; a start that did not get the lock leaves the holder's
+// stage as it is.
+TEST(IkinciAcilis, BirakilanKilitAsamaBirakmaz) {
+    const fs::path klasor = deneme::calisma_klasoru("asama_birakilan");
+    fs::create_directories(klasor);
+    const fs::path dosya = klasor / "calisiyor.lock";
+    {
+        tek_ornek::Kilit ilk(dosya);
+        ASSERT_EQ(ilk.al(0), tek_ornek::Kilit::Durum::alindi);
+        ilk.asama_yaz(tek_ornek::Asama::kapaniyor);
+    }
+    const int fd = ::open(dosya.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const deneme::Sonunda kapat{[fd] { ::close(fd); }};
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    {
+        tek_ornek::Kilit ikinci(dosya);
+        ASSERT_EQ(ikinci.al(0), tek_ornek::Kilit::Durum::baskasinda);
+        EXPECT_EQ(ikinci.asama_oku(), std::nullopt);
+    }
+    deneme::yaz(dosya, "kanalsiz");
+    {
+        tek_ornek::Kilit ucuncu(dosya);
+        ASSERT_EQ(ucuncu.al(0), tek_ornek::Kilit::Durum::baskasinda);
+    }
+    EXPECT_EQ(deneme::oku(dosya), "kanalsiz");
+}
+
 // A first instance that was killed leaves its lock file and its socket
 // behind; the next start takes both over and runs as the first.
 TEST(IkinciAcilis, OlenProgramdanKalanKilitDevralinir) {
