@@ -134,12 +134,14 @@ std::optional<double> OzelOlcuPenceresi::_sayi(const MmKutusu* kutu,
     const bool sinir_disi =
         yerel_sayi && (yerel_deger < kutu->minimum() || yerel_deger > kutu->maximum());
     if (!sayi && !metin.isEmpty() && !sinir_disi) {
-        // "35,5" in English: the bounds would be no answer to it. Quoted no
-        // wider than the box, so that a long text wraps within the dialog.
-        _sorun->setText(D("ozel.sorun.sayi", {{"alan", kutu->accessibleName()},
-                                              {"metin", _sorun->fontMetrics().elidedText(
-                                                            metin, Qt::ElideRight, kutu->width())},
-                                              {"ornek", kutu->textFromValue(ORNEK_MM)}}));
+        // "35,5" in English: the bounds would be no answer to it; "45.55" is
+        // a number, of more decimals than the box takes. Quoted no wider than
+        // the box, so that a long text wraps within the dialog.
+        _sorun->setText(
+            D(yerel_sayi ? "ozel.sorun.ondalik" : "ozel.sorun.sayi",
+              {{"alan", kutu->accessibleName()},
+               {"metin", _sorun->fontMetrics().elidedText(metin, Qt::ElideRight, kutu->width())},
+               {"ornek", kutu->textFromValue(ORNEK_MM)}}));
     } else {
         const QLocale yerel;
         _sorun->setText(D(std::string("ozel.sorun.") + std::string(sinir_sorunu),

@@ -199,7 +199,7 @@ TEST_F(OzelOlcuTesti, YazilanKaydedilirYaDaKutununAldigiSoylenir) {
          "like 35.5, with at most one decimal."},
         {"en",
          {E, "45.55", E, E},
-         "Height (mm): “45.55” is not a number as English writes it; write it like 35.5, with "
+         "Height (mm): “45.55” has more decimals than the box takes; write it like 35.5, with "
          "at most one decimal."},
         {"en", {"5", E, E, E}, "Width and height must be between 10 and 200 mm."},
         {"en", {"", E, E, E}, "Width and height must be between 10 and 200 mm."},
@@ -225,8 +225,8 @@ TEST_F(OzelOlcuTesti, YazilanKaydedilirYaDaKutununAldigiSoylenir) {
          "ondalıkla yazın."},
         {"tr",
          {E, E, E, "36,55"},
-         "En çok baş yüksekliği (mm): “36,55” Türkçe yazılışta bir sayı değil; 35,5 gibi, en "
-         "çok bir ondalıkla yazın."},
+         "En çok baş yüksekliği (mm): “36,55” kutunun aldığından çok ondalık içeriyor; 35,5 "
+         "gibi, en çok bir ondalıkla yazın."},
         {"tr", {E, "5", E, E}, "Genişlik ve yükseklik 10 ile 200 mm arasında olmalı."},
     };
     for (const Satir& s : tablo) {
