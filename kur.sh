@@ -53,41 +53,45 @@ fi
 
 # The memory free for the build, in kB: what the system has available, or
 # less where a control group of the process sets a lower limit (a container,
-# a CI runner). SISTEM_KOKU lets the tests give stand-ins for /proc and /sys.
+# a CI runner), in cgroup v2 or in the v1 memory controller. SISTEM_KOKU lets
+# the tests give stand-ins for /proc and /sys.
 bos_bellek_kb() {
-  local kok=${SISTEM_KOKU:-} bos grup sinir dolu
+  local kok=${SISTEM_KOKU:-} bos grup baglanti
   bos=$(awk '$1 == "MemAvailable:" { print $2 }' "$kok/proc/meminfo" 2>/dev/null) || true
   [[ $bos =~ ^[0-9]+$ ]] || bos=0
   grup=$(sed -n 's/^0:://p' "$kok/proc/self/cgroup" 2>/dev/null) || true
-  if [ -n "$grup" ]; then
-    # Every control group up to the root may set a limit.
-    while :; do
-      if [ -r "$kok/sys/fs/cgroup$grup/memory.max" ] &&
-        sinir=$(cat "$kok/sys/fs/cgroup$grup/memory.max") && [[ $sinir =~ ^[0-9]+$ ]]; then
-        dolu=$(cat "$kok/sys/fs/cgroup$grup/memory.current" 2>/dev/null) || dolu=0
-        [[ $dolu =~ ^[0-9]+$ ]] || dolu=0
-        if ((sinir > dolu && (sinir - dolu) / 1024 < bos)); then
-          bos=$(((sinir - dolu) / 1024))
-        elif ((sinir <= dolu)); then
-          bos=0
-        fi
-      fi
-      [ "$grup" = / ] || [ -z "$grup" ] && break
-      grup=$(dirname "$grup")
-    done
-  fi
+  [ -z "$grup" ] || grup_siniri "$kok/sys/fs/cgroup" "$grup" memory.max memory.current
+  # v1: the memory controller's line, alone or with others ("4:memory:/a",
+  # "3:cpu,memory:/a"), and where its hierarchy is mounted.
+  grup=$(sed -nE 's/^[0-9]+:([^:]*,)?memory(,[^:]*)?:(.*)$/\3/p' "$kok/proc/self/cgroup" 2>/dev/null) || true
+  baglanti=$(awk '{
+      for (i = 7; i <= NF && $i != "-"; i++) {}
+      if ($(i + 1) == "cgroup" && ("," $(i + 3) ",") ~ /,memory,/) { print $5; exit }
+    }' "$kok/proc/self/mountinfo" 2>/dev/null) || true
+  [ -z "$grup" ] || [ -z "$baglanti" ] ||
+    grup_siniri "$kok$baglanti" "$grup" memory.limit_in_bytes memory.usage_in_bytes
   echo "$bos"
 }
 
-# One compile of a test source takes up to about 1 GB: one per thread, as far
-# as the memory free allows, and always at least one.
-is_sayisi() {
-  local is bellek
-  is=$(nproc)
-  bellek=$(($(bos_bellek_kb) / (1024 * 1024)))
-  ((bellek < is)) && is=$bellek
-  ((is < 1)) && is=1
-  echo "$is"
+# Lowers bos to what the limit of the control group and of every group above
+# it leaves: <mount point> <group> <limit file> <usage file>. A group missing
+# under the mount is passed over: a container sees its own group as the
+# mount's root. A limit of "max" (v2) or near 2^63 (v1) leaves bos as it is.
+grup_siniri() {
+  local grup=$2 sinir dolu
+  while :; do
+    if [ -r "$1$grup/$3" ] && sinir=$(cat "$1$grup/$3") && [[ $sinir =~ ^[0-9]+$ ]]; then
+      dolu=$(cat "$1$grup/$4" 2>/dev/null) || dolu=0
+      [[ $dolu =~ ^[0-9]+$ ]] || dolu=0
+      if ((sinir > dolu && (sinir - dolu) / 1024 < bos)); then
+        bos=$(((sinir - dolu) / 1024))
+      elif ((sinir <= dolu)); then
+        bos=0
+      fi
+    fi
+    [ "$grup" = / ] || [ -z "$grup" ] && break
+    grup=$(dirname "$grup")
+  done
 }
 
 DERLEME=${DERLEME:-build}
@@ -96,7 +100,18 @@ ayarlar=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESIKON_DERLENMIS=ON)
 [ -z "$MODEL_KLASORU" ] || ayarlar+=("-DVESIKON_MODEL_KLASORU=$MODEL_KLASORU")
 cmake -S . -B "$DERLEME" "${ayarlar[@]}" >/dev/null
 derle=(cmake --build "$DERLEME")
-[ -n "${CMAKE_BUILD_PARALLEL_LEVEL:-}" ] || derle+=(-j "$(is_sayisi)")
+if [ -n "${CMAKE_BUILD_PARALLEL_LEVEL:-}" ]; then
+  echo "Building with $CMAKE_BUILD_PARALLEL_LEVEL jobs at once (CMAKE_BUILD_PARALLEL_LEVEL)"
+else
+  # One compile of a test source takes up to about 1 GB: one per thread, as
+  # far as the memory free allows, and always at least one.
+  esik=$(nproc)
+  bellek=$(($(bos_bellek_kb) / (1024 * 1024)))
+  is=$((bellek < esik ? bellek : esik))
+  ((is >= 1)) || is=1
+  echo "Building with $is jobs at once ($esik threads, $bellek GB of memory free)"
+  derle+=(-j "$is")
+fi
 # Starting needs the program alone, not the tests and measurements.
 [ "$KIP" = test ] || derle+=(--target vesikon)
 "${derle[@]}"

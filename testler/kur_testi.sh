@@ -3,8 +3,8 @@
 # so nothing is installed or built, and checks what it hands them: the model
 # folder from the environment to cmake (made absolute, and only when given),
 # the package installer's setting on the sudo line and the test packages, the
-# build's parallel jobs bounded by threads and free memory, only the program
-# built for a start, and no start of the program without a graphical session.
+# build's parallel jobs bounded by threads and free memory (a cgroup v2 or v1
+# limit counts) and said in one line, only the program built for a start, and no start of the program without a graphical session.
 #
 #   kur_testi.sh <kur.sh>
 set -euo pipefail
@@ -24,7 +24,8 @@ done
 printf '#!/bin/sh\n[ -n "${EKSIK:-}" ] || echo "install ok installed"\n' >"$KOK/yol/dpkg-query"
 # shellcheck disable=SC2016
 printf '#!/bin/sh\necho "${KULLANICI:-0}"\n' >"$KOK/yol/id"
-printf '#!/bin/sh\necho 8\n' >"$KOK/yol/nproc"
+# shellcheck disable=SC2016
+printf '#!/bin/sh\necho "${ISLEMCI:-8}"\n' >"$KOK/yol/nproc"
 chmod +x "$KOK"/yol/*
 mkdir -p "$KOK/build"
 printf '#!/bin/sh\ntouch "%s/basladi"\n' "$KOK" >"$KOK/build/vesikon"
@@ -35,21 +36,43 @@ kusur() {
   echo "FAIL: $*" >&2
   hata=1
 }
-# A machine of 8 threads with this much memory available (kB), in the
-# control group of /proc/self/cgroup, whose files are given as "name=value".
+# A machine with this much memory available (kB), its process in the control
+# groups of the lines of /proc/self/cgroup (";" between lines), whose files
+# under /sys/fs/cgroup are given as "name=value". The hierarchies are mounted
+# as the kernel lists them in /proc/self/mountinfo: cgroup2 alone on
+# /sys/fs/cgroup, or beside v1 ones on /sys/fs/cgroup/unified, each v1 one on
+# /sys/fs/cgroup/<its controllers>. Where a v1 mount's files are given but not
+# the folder of the process's group, the group is the mount's root, as in a
+# container without a cgroup namespace of its own.
 sistem() {
-  rm -rf "$KOK/sistem"
-  mkdir -p "$KOK/sistem/proc/self" "$KOK/sistem/sys/fs/cgroup"
-  printf 'MemTotal:       99999999 kB\nMemAvailable:   %s kB\n' "$1" >"$KOK/sistem/proc/meminfo"
-  printf '0::%s\n' "$2" >"$KOK/sistem/proc/self/cgroup"
+  local s=$KOK/sistem dosya ad yol kok no=30
+  rm -rf "$s"
+  mkdir -p "$s/proc/self" "$s/sys/fs/cgroup"
+  printf 'MemTotal:       99999999 kB\nMemAvailable:   %s kB\n' "$1" >"$s/proc/meminfo"
+  tr ';' '\n' <<<"$2" >"$s/proc/self/cgroup"
   shift 2
-  local dosya
   for dosya in "$@"; do
-    mkdir -p "$(dirname "$KOK/sistem/sys/fs/cgroup/${dosya%%=*}")"
-    echo "${dosya#*=}" >"$KOK/sistem/sys/fs/cgroup/${dosya%%=*}"
+    mkdir -p "$(dirname "$s/sys/fs/cgroup/${dosya%%=*}")"
+    echo "${dosya#*=}" >"$s/sys/fs/cgroup/${dosya%%=*}"
   done
+  {
+    echo "22 1 0:21 / /sys rw,nosuid,nodev,noexec,relatime shared:7 - sysfs sysfs rw"
+    if ! grep -q '^[0-9]*:[^:]' "$s/proc/self/cgroup"; then
+      echo "29 22 0:26 / /sys/fs/cgroup rw,nosuid,nodev,noexec,relatime shared:9 - cgroup2 cgroup2 rw,nsdelegate,memory_recursiveprot"
+    else
+      echo "25 22 0:22 / /sys/fs/cgroup ro,nosuid,nodev,noexec shared:8 - tmpfs tmpfs ro,mode=755"
+      echo "26 25 0:23 / /sys/fs/cgroup/unified rw,nosuid,nodev,noexec,relatime shared:9 - cgroup2 cgroup2 rw,nsdelegate"
+      while IFS=: read -r _ ad yol; do
+        [ -n "$ad" ] || continue
+        kok=/
+        [ ! -d "$s/sys/fs/cgroup/${ad#name=}" ] || [ -d "$s/sys/fs/cgroup/${ad#name=}$yol" ] || kok=$yol
+        no=$((no + 1))
+        echo "$no 25 0:$no $kok /sys/fs/cgroup/${ad#name=} rw,nosuid,nodev,noexec,relatime shared:$no - cgroup cgroup rw,$ad"
+      done <"$s/proc/self/cgroup"
+    fi
+  } >"$s/proc/self/mountinfo"
 }
-sistem 64000000 /
+sistem 64000000 0::/
 # kur [test] env [NAME=value...]
 kur() {
   local kip=()
@@ -91,31 +114,40 @@ grep -q "install .*fusefat dosfstools" "$KOK/sudo.log" ||
 # hand is left to cmake.
 kur env CI=true || kusur "CI build: $(cat "$KOK/cikti")"
 [ "$(derleme)" = "--build build -j 8 --target vesikon" ] || kusur "start build: $(derleme)"
-# memory available (kB), control group, jobs, control group files
-while read -r bellek grup beklenen dosyalar; do
+# threads, memory available (kB), /proc/self/cgroup, jobs, control group files
+while read -r islemci bellek gruplar beklenen dosyalar; do
   # shellcheck disable=SC2086 # one file per word
-  sistem "$bellek" "$grup" $dosyalar
-  kur test env CI=true || kusur "test build: $(cat "$KOK/cikti")"
-  [ "$(derleme)" = "--build build -j $beklenen" ] ||
-    kusur "memory $bellek kB, group $grup $dosyalar: $(derleme), not -j $beklenen"
+  sistem "$bellek" "$gruplar" $dosyalar
+  kur test env CI=true ISLEMCI="$islemci" || kusur "test build: $(cat "$KOK/cikti")"
+  durum="$islemci threads, memory $bellek kB, groups $gruplar $dosyalar"
+  [ "$(derleme)" = "--build build -j $beklenen" ] || kusur "$durum: $(derleme), not -j $beklenen"
+  grep -qx "Building with $beklenen jobs at once ($islemci threads, [0-9]* GB of memory free)" "$KOK/cikti" ||
+    kusur "$durum: the job count is not said: $(cat "$KOK/cikti")"
 done <<'DURUMLAR'
-64000000 / 8
-3700000 / 3
-900000 / 1
-64000000 /ci/is 2 ci/memory.max=2147483648 ci/memory.current=0
-64000000 /ci/is 4 ci/memory.max=max ci/is/memory.max=5368709120 ci/is/memory.current=1073741824
-64000000 /ci/is 1 ci/memory.max=1073741824 ci/memory.current=2000000000
+8 64000000 0::/ 8
+8 3700000 0::/ 3
+8 900000 0::/ 1
+8 64000000 0::/ci/is 2 ci/memory.max=2147483648 ci/memory.current=0
+8 64000000 0::/ci/is 4 ci/memory.max=max ci/is/memory.max=5368709120 ci/is/memory.current=1073741824
+8 64000000 0::/ci/is 1 ci/memory.max=1073741824 ci/memory.current=2000000000
+4 64000000 9:name=systemd:/ci/is;6:pids:/ci/is;4:memory:/ci/is;0::/ci/is 2 memory/memory.limit_in_bytes=9223372036854771712 memory/memory.usage_in_bytes=4265259008 memory/ci/is/memory.limit_in_bytes=2147483648 memory/ci/is/memory.usage_in_bytes=0
+4 64000000 4:memory:/ci/is 4 memory/memory.limit_in_bytes=9223372036854771712 memory/ci/is/memory.limit_in_bytes=9223372036854771712 memory/ci/is/memory.usage_in_bytes=4265259008
+8 64000000 4:memory:/ci/is 2 memory/ci/memory.limit_in_bytes=3221225472 memory/ci/memory.usage_in_bytes=1073741824 memory/ci/is/memory.limit_in_bytes=9223372036854771712 memory/ci/is/memory.usage_in_bytes=1073741824
+8 64000000 3:cpu,memory:/ci/is;2:cpuset:/ 3 cpu,memory/ci/is/memory.limit_in_bytes=3221225472 cpu,memory/ci/is/memory.usage_in_bytes=0
+8 64000000 4:memory:/docker/0123abcd 2 memory/memory.limit_in_bytes=2147483648 memory/memory.usage_in_bytes=0
 DURUMLAR
-sistem 64000000 /
+sistem 64000000 0::/
 kur test env CI=true CMAKE_BUILD_PARALLEL_LEVEL=5 || kusur "test build: $(cat "$KOK/cikti")"
 [ "$(derleme)" = "--build build" ] || kusur "a level set by hand: $(derleme)"
+grep -qx "Building with 5 jobs at once (CMAKE_BUILD_PARALLEL_LEVEL)" "$KOK/cikti" ||
+  kusur "the job count set by hand is not said: $(cat "$KOK/cikti")"
 
 # No display: one line saying why, exit code 3, the program not started.
 kod=0
 kur env || kod=$?
 [ "$kod" -eq 3 ] || kusur "without a display the exit code is $kod, not 3"
 [ ! -e "$KOK/basladi" ] || kusur "the program was started without a display"
-{ [ "$(wc -l <"$KOK/cikti")" -eq 1 ] && grep -q "graphical session" "$KOK/cikti"; } ||
+{ [ "$(grep -vc "^Building with " "$KOK/cikti")" -eq 1 ] && grep -q "graphical session" "$KOK/cikti"; } ||
   kusur "no one-line reason: $(cat "$KOK/cikti")"
 # With a display it starts the built program.
 kur env DISPLAY=:99 || kusur "with a display: $(cat "$KOK/cikti")"
