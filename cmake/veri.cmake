@@ -37,6 +37,9 @@ foreach(model IN LISTS _modeller)
     file(COPY_FILE "${VESIKON_MODEL_KLASORU}/${model}" "${CMAKE_BINARY_DIR}/modeller/${model}" ONLY_IF_DIFFERENT)
     install(FILES "${VESIKON_MODEL_KLASORU}/${model}" DESTINATION ${VESIKON_KURULUM_KLASORU}/modeller)
   else()
+    # A copy an earlier configure left would let the built program find faces
+    # that the installed one cannot.
+    file(REMOVE "${CMAKE_BINARY_DIR}/modeller/${model}")
     message(WARNING "Face model ${model} not found in ${VESIKON_MODEL_KLASORU}; "
                     "set VESIKON_MODEL_KLASORU to the folder that holds it. "
                     "The program builds, but finds no faces without it.")
