@@ -2,9 +2,9 @@
 // kernel's FAT driver is not used: it takes no letter beyond ASCII in a name,
 // and has neither a no-replace rename nor hard links. Mounted for as long as
 // the object lives, in a folder of the test's own. Where fusefat, mkfs.vfat,
-// fusermount or /dev/fuse is missing, or the mount is refused (a normal user
-// without access to /dev/fuse, a container), nothing is mounted and `neden`
-// says why, for the test to skip with.
+// fusermount or /dev/fuse is missing, /dev/fuse cannot be opened (a normal
+// user without access to it) or the mount is refused (a container), nothing
+// is mounted and `neden` says why, for the test to skip with.
 #pragma once
 
 #include <fcntl.h>
@@ -15,9 +15,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -43,6 +47,14 @@ public:
             _neden = "no /dev/fuse";
             return;
         }
+        // Where it cannot be opened fusefat still ends with 0, having mounted
+        // nothing.
+        if (const int fd = ::open("/dev/fuse", O_RDWR | O_CLOEXEC); fd >= 0) {
+            ::close(fd);
+        } else {
+            _neden = std::string("/dev/fuse cannot be opened: ") + std::strerror(errno);
+            return;
+        }
         const std::filesystem::path goruntu = klasor / "bellek.img";
         std::filesystem::create_directories(_kok);
         {
@@ -58,11 +70,16 @@ public:
             _neden = "mkfs.vfat failed";
             return;
         }
-        const int kod = calistir({fusefat->string(), "-o", "rw+", goruntu.string(), _kok.string()});
+        const std::filesystem::path gunluk = klasor / "fusefat.log";
+        const int kod = calistir({fusefat->string(), "-o", "rw+", goruntu.string(), _kok.string()},
+                                 gunluk.string());
         // fusefat leaves a daemon serving the mount once it is in place.
         for (int i = 0; i < 100 && !bagli_mi(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (!bagli_mi()) _neden = "fusefat could not mount (exit code " + std::to_string(kod) + ")";
+        if (!bagli_mi())
+            _neden = "fusefat ended with exit code " + std::to_string(kod) +
+                     ", but after 5 s no FUSE file system of its own is mounted on the folder (" +
+                     gorulen() + "); fusefat's last line: \"" + son_satir(gunluk) + "\"";
     }
 
     FuseFat(const FuseFat&) = delete;
@@ -94,17 +111,20 @@ private:
         return std::nullopt;
     }
 
-    // Runs the program, its output thrown away (so that no daemon it leaves
-    // holds the test's output open), for at most 20 s: its exit code, or -1.
-    static int calistir(const std::vector<std::string>& arg) {
+    // Runs the program, its output thrown away or written to a file (so that
+    // no daemon it leaves holds the test's output open), for at most 20 s:
+    // its exit code, or -1.
+    static int calistir(const std::vector<std::string>& arg,
+                        const std::string& cikti = "/dev/null") {
         std::vector<char*> argv;
         for (const auto& a : arg) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         posix_spawn_file_actions_t eylem;
         posix_spawn_file_actions_init(&eylem);
         posix_spawn_file_actions_addopen(&eylem, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&eylem, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&eylem, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&eylem, 1, cikti.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_adddup2(&eylem, 1, 2);
         pid_t pid = 0;
         const int hata = ::posix_spawn(&pid, argv[0], &eylem, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&eylem);
@@ -130,6 +150,28 @@ private:
         return ::statfs(_kok.c_str(), &sistem) == 0 && sistem.f_type == FUSE_SUPER_MAGIC &&
                ::stat(_kok.c_str(), &kendi) == 0 && ::stat(_kok.parent_path().c_str(), &ust) == 0 &&
                kendi.st_dev != ust.st_dev;
+    }
+
+    // What the folder is on, as the mount check sees it.
+    std::string gorulen() const {
+        struct statfs sistem {};
+        struct stat kendi {
+        }, ust{};
+        if (::statfs(_kok.c_str(), &sistem) != 0 || ::stat(_kok.c_str(), &kendi) != 0 ||
+            ::stat(_kok.parent_path().c_str(), &ust) != 0)
+            return std::string("it cannot be looked at: ") + std::strerror(errno);
+        char tur[32];
+        std::snprintf(tur, sizeof tur, "%lx", static_cast<unsigned long>(sistem.f_type));
+        return std::string("file system type 0x") + tur +
+               (kendi.st_dev == ust.st_dev ? ", the one of its parent folder" : "");
+    }
+
+    static std::string son_satir(const std::filesystem::path& dosya) {
+        std::ifstream girdi(dosya);
+        std::string satir, son;
+        while (std::getline(girdi, satir))
+            if (!satir.empty()) son = satir;
+        return son;
     }
 
     std::filesystem::path _kok;
