@@ -42,36 +42,45 @@ bool gir(Kurulum& k, const std::function<bool(Kurulum&)>& hazirla, bool kok_kali
     const bool kok = ::geteuid() == 0;
     const uid_t uid = ::geteuid();
     const gid_t gid = ::getegid();
-    const bool girildi = (kok ? k("unshare(CLONE_NEWNS)", ::unshare(CLONE_NEWNS) == 0)
-                              : k("unshare(CLONE_NEWUSER | CLONE_NEWNS)",
-                                  ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) &&
-                                    yalniz_kendini_esle(k, uid, gid)) &&
-                         // Before anything is mounted: nothing mounted here reaches the machine.
-                         k("making the mounts under / private",
-                           ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0) &&
-                         hazirla(k);
+    const bool girildi =
+        (kok ? k.makine("unshare(CLONE_NEWNS)", ::unshare(CLONE_NEWNS) == 0)
+             : k.makine("unshare(CLONE_NEWUSER | CLONE_NEWNS)",
+                        ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) &&
+                   yalniz_kendini_esle(k, uid, gid)) &&
+        // Before anything is mounted: nothing mounted here reaches the machine.
+        k.makine("making the mounts under / private",
+                 ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0) &&
+        hazirla(k);
     if (!girildi || !kok || kok_kalir) return girildi;
     // Giving root up makes /proc/self root's, unless the process says otherwise.
     return k("setgroups", ::setgroups(0, nullptr) == 0) && k("setgid", ::setgid(KULLANICI) == 0) &&
            k("setuid", ::setuid(KULLANICI) == 0) &&
            k("prctl(PR_SET_DUMPABLE)", ::prctl(PR_SET_DUMPABLE, 1) == 0) &&
-           k("unshare(CLONE_NEWUSER)", ::unshare(CLONE_NEWUSER) == 0) &&
+           k.makine("unshare(CLONE_NEWUSER)", ::unshare(CLONE_NEWUSER) == 0) &&
            yalniz_kendini_esle(k, KULLANICI, KULLANICI);
 }
 
 }  // namespace
 
-bool Kurulum::operator()(std::string_view adim, bool basarili) {
-    if (!basarili && _neden.empty()) _neden = std::string(adim) + ": " + std::strerror(errno);
+bool Kurulum::operator()(std::string_view ad, bool basarili) { return adim(ad, basarili, false); }
+
+bool Kurulum::makine(std::string_view ad, bool basarili) { return adim(ad, basarili, true); }
+
+bool Kurulum::adim(std::string_view ad, bool basarili, bool makine) {
+    if (!basarili && _neden.empty()) {
+        _neden = std::string(ad) + ": " + std::strerror(errno);
+        _atlanir = makine;
+    }
     return basarili;
 }
 
 uid_t ad_alani_kullanicisi() { return ::geteuid() == 0 ? KULLANICI : ::geteuid(); }
 
-std::string ad_alanina_gir(const std::function<bool(Kurulum&)>& hazirla, bool kok_kalir) {
+Kurulum ad_alanina_gir(const std::function<bool(Kurulum&)>& hazirla, bool kok_kalir) {
     Kurulum k;
-    if (gir(k, hazirla, kok_kalir)) return "";
-    return k.neden().empty() ? "a set-up step failed without saying why" : k.neden();
+    if (!gir(k, hazirla, kok_kalir) && k.neden().empty())
+        k("a set-up step failed without saying why", false);
+    return k;
 }
 
 }  // namespace vesikon::deneme

@@ -17,25 +17,31 @@ namespace vesikon::deneme {
 uid_t ad_alani_kullanicisi();
 
 // The steps of a child's set-up: the first that fails keeps its name and the
-// system's reason, for the test to skip with.
+// system's reason. Only a step the machine may not allow lets the test skip;
+// any other failed step fails it.
 class Kurulum {
 public:
-    // `basarili` as it is. Call it right after the step, before anything
-    // else can change errno.
+    // A step that must succeed: `basarili` as it is. Call it right after the
+    // step, before anything else can change errno.
     bool operator()(std::string_view adim, bool basarili);
+    // The same for a step the machine may not allow: a namespace, or making
+    // `/` private where it is no mount point (in a chroot).
+    bool makine(std::string_view adim, bool basarili);
+    // The first failed step and why; empty while none failed.
     const std::string& neden() const { return _neden; }
+    bool atlanir() const { return _atlanir; }
 
 private:
+    bool adim(std::string_view adim, bool basarili, bool makine);
     std::string _neden;
+    bool _atlanir = false;
 };
 
 // Enters a mount namespace of the process's own and runs `hazirla`, which may
 // mount there; then, unless root asks to stay root, becomes
 // ad_alani_kullanicisi() inside a user namespace that maps only that user's
-// ids. A user other than root enters both namespaces at once. Empty when
-// entered; otherwise the step that failed and why, as where the system
-// allows no such namespace or `/` is no mount point that can be made private
-// (in a chroot).
-std::string ad_alanina_gir(const std::function<bool(Kurulum&)>& hazirla, bool kok_kalir = false);
+// ids. A user other than root enters both namespaces at once. Gives the
+// steps: no neden() when entered.
+Kurulum ad_alanina_gir(const std::function<bool(Kurulum&)>& hazirla, bool kok_kalir = false);
 
 }  // namespace vesikon::deneme

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -430,8 +432,9 @@ TEST(VeriKlasoru, KullaniciAdAlanindaKokunKlasorleriKabulEdilir) {
                   "/tmp/ev/baskasi/alt");
     }
     if (s.contains("acik")) {
-        EXPECT_TRUE(s["acik"].starts_with(
-            "other users may write to the folder /tmp/ev/acik, on the way to /tmp/ev/acik/"))
+        EXPECT_TRUE(
+            s["acik"].starts_with("other users may write to the folder "
+                                  "/tmp/ev/acik, on the way to /tmp/ev/acik/"))
             << s["acik"];
     }
 }
@@ -479,6 +482,19 @@ TEST(VeriKlasoru, GrupVeritabaniBirKezSorulur) {
             EXPECT_LE(std::stoi(s[dosya]), 1) << dosya;
         }
     }
+}
+
+// A failed step of a scenario's own set-up fails its test; only a step the
+// machine may not allow (a namespace, private mounts) lets it skip.
+TEST(VeriKlasoru, KurulumAdimiBozulursaTestDuser) {
+    const auto sonuc = deneme::yardimci_calistir("bozuk_kurulum", temiz_klasor("bozuk_kurulum"));
+    if (const auto neden = kurulamadi(sonuc);
+        neden && (neden->starts_with("unshare") || neden->starts_with("making the mounts")))
+        GTEST_SKIP() << "the namespaces cannot be set up: " << *neden;
+    ASSERT_FALSE(sonuc.sinyalle);
+    EXPECT_EQ(sonuc.kod, deneme::KURULUM_BOZUK_KODU);
+    EXPECT_EQ(sonuc.cikti,
+              std::string(deneme::KURULUM_BOZUK) + "mkdir /: " + std::strerror(EEXIST) + "\n");
 }
 
 // The log and the crash file are opened where the user's own link leads, and

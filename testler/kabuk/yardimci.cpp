@@ -200,14 +200,18 @@ std::string izin(const std::filesystem::path& yol) {
 bool yaz_ve_bagla(Kurulum& k, const std::filesystem::path& kopya, const char* yer,
                   const std::string& icerik) {
     yaz(kopya, icerik);
+    const bool yazildi = oku(kopya) == icerik;
+    if (!yazildi) errno = EIO;
     const std::string adim = std::string("bind-mounting over ") + yer;
-    return k(adim, ::mount(kopya.c_str(), yer, nullptr, MS_BIND, nullptr) == 0);
+    return k("writing " + kopya.string(), yazildi) &&
+           k(adim, ::mount(kopya.c_str(), yer, nullptr, MS_BIND, nullptr) == 0);
 }
 
-// The child could not set up what its test needs: the test skips, saying why.
-int kurulamadi(const std::string& neden) {
-    std::printf("%s%s\n", KURULAMADI.data(), neden.c_str());
-    return 0;
+// The child could not set up what its test needs: the test skips where the
+// machine does not allow it and fails otherwise, saying why.
+int kurulamadi(const Kurulum& k) {
+    std::printf("%s%s\n", (k.atlanir() ? KURULAMADI : KURULUM_BOZUK).data(), k.neden().c_str());
+    return k.atlanir() ? 0 : KURULUM_BOZUK_KODU;
 }
 
 // LOCALAPPDATA is /tmp/ev/kullanici, made in a folder of root's: / and a
@@ -240,7 +244,7 @@ int ad_alani_senaryosu() {
         if (eski >= 0) ::close(eski);
         return tamam;
     };
-    if (const auto neden = ad_alanina_gir(hazirla); !neden.empty()) return kurulamadi(neden);
+    if (const auto k = ad_alanina_gir(hazirla); !k.neden().empty()) return kurulamadi(k);
     const auto disarida = veri_klasoru::disaridaki_sahip();
     std::printf("disarida: %s\n", disarida ? std::to_string(*disarida).c_str() : "yok");
     std::printf("kur: %s\n", kurulum().c_str());
@@ -309,15 +313,15 @@ int grup_senaryosu() {
         return k("chmod", ::chmod("/tmp/a/b/c/Vesikon", 0770) == 0 &&
                               ::chmod("/tmp/d", 0755) == 0 && ::chmod("/tmp/d/Vesikon", 0770) == 0);
     };
-    if (const auto neden = ad_alanina_gir(hazirla, true); !neden.empty()) return kurulamadi(neden);
+    if (const auto k = ad_alanina_gir(hazirla, true); !k.neden().empty()) return kurulamadi(k);
     // Closings too: inotify merges an event into the same one just before it.
     Kurulum k;
     const int izleme = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (!k("inotify_init1", izleme >= 0)) return kurulamadi(k.neden());
+    if (!k("inotify_init1", izleme >= 0)) return kurulamadi(k);
     const int kullanicilar = ::inotify_add_watch(izleme, "/etc/passwd", IN_OPEN | IN_CLOSE);
-    if (!k("inotify_add_watch /etc/passwd", kullanicilar >= 0)) return kurulamadi(k.neden());
+    if (!k("inotify_add_watch /etc/passwd", kullanicilar >= 0)) return kurulamadi(k);
     const int grup_listesi = ::inotify_add_watch(izleme, "/etc/group", IN_OPEN | IN_CLOSE);
-    if (!k("inotify_add_watch /etc/group", grup_listesi >= 0)) return kurulamadi(k.neden());
+    if (!k("inotify_add_watch /etc/group", grup_listesi >= 0)) return kurulamadi(k);
     std::printf("kur: %s\n", kurulum().c_str());
     for (const auto& [ad, klasor] :
          {std::pair{"veri", yollar::veri_dizini()}, std::pair{"d", fs::path("/tmp/d/Vesikon")}}) {
@@ -336,11 +340,19 @@ int grup_senaryosu() {
     return 0;
 }
 
+// A set-up whose own step fails, past the steps the machine may not allow.
+int bozuk_kurulum_senaryosu() {
+    const auto hazirla = [](Kurulum& k) { return k("mkdir /", ::mkdir("/", 0755) == 0); };
+    if (const auto k = ad_alanina_gir(hazirla); !k.neden().empty()) return kurulamadi(k);
+    return 0;
+}
+
 }  // namespace
 
 int yardimci_ana(const std::string& senaryo) {
     if (senaryo == "ad_alani") return ad_alani_senaryosu();
     if (senaryo == "grup_veritabani") return grup_senaryosu();
+    if (senaryo == "bozuk_kurulum") return bozuk_kurulum_senaryosu();
     if (senaryo.starts_with("cokme_")) {
         gunluk::kur();
         std::thread(vesikon_deneme_uyuyan).detach();

@@ -40,9 +40,13 @@ Sonuc yardimci_calistir(const std::string& senaryo, const std::filesystem::path&
 inline constexpr int GUNLUK_YAZAR_SATIR = 5000;
 inline constexpr int GUNLUK_DOLGU_BAYT = 1000;
 
-// A scenario that cannot set up what its test needs writes this and why, as
-// its only line, and ends with 0.
+// A scenario whose machine cannot give what its test needs (a namespace)
+// writes this and why, as its only line, and ends with 0.
 inline constexpr std::string_view KURULAMADI = "kurulamadi: ";
+// One whose own set-up step failed writes this and why, and ends with
+// KURULUM_BOZUK_KODU.
+inline constexpr std::string_view KURULUM_BOZUK = "kurulum bozuk: ";
+inline constexpr int KURULUM_BOZUK_KODU = 95;
 
 // The child's side: runs the scenario and gives the exit code.
 int yardimci_ana(const std::string& senaryo);
