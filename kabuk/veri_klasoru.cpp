@@ -21,6 +21,7 @@
 
 #include "cekirdek/dosya_oku.h"
 #include "kabuk/ayarlar.h"
+#include "kabuk/erisim_listesi.h"
 #include "kabuk/gunluk.h"
 #include "kabuk/hepsini_yaz.h"
 #include "kabuk/kanal.h"
@@ -155,6 +156,14 @@ std::optional<std::vector<std::uint64_t>> sayilar(std::string_view metin) {
     }
 }
 
+// Whether the lines of three of a uid_map or gid_map (the first id inside,
+// the first outside, how many) map the id `kimlik` inside.
+bool eslenir(const std::vector<std::uint64_t>& araliklar, std::uint64_t kimlik) {
+    for (size_t i = 0; i + 2 < araliklar.size(); i += 3)
+        if (araliklar[i] <= kimlik && kimlik - araliklar[i] < araliklar[i + 2]) return true;
+    return false;
+}
+
 // What the namespace maps does not change while the program runs.
 const std::optional<uid_t>& disaridaki() {
     static const std::optional<uid_t> sahip = disaridaki_sahip();
@@ -186,46 +195,85 @@ bool hepsini_oku(int (*oku)(Kayit*, char*, size_t, Kayit**), Ver ver) {
     }
 }
 
-// The groups others may be in, each with the name of its first entry ("" when
-// it has none); nothing when the databases cannot be read.
-std::optional<std::map<gid_t, std::string>> ortak_gruplar() {
+// What the two databases say: the groups others may be in, and the name of
+// the first entry of each group and user they hold.
+struct Veritabanlari {
+    bool okundu = false;
+    std::set<gid_t> ortak;
+    std::map<gid_t, std::string> gruplar;
+    std::map<uid_t, std::string> kullanicilar;
+};
+
+Veritabanlari veritabanlari_oku() {
+    Veritabanlari sonuc;
     std::vector<Hesap> hesaplar;
     ::setpwent();
     const bool kisiler = hepsini_oku<passwd>(::getpwent_r, [&](const passwd& k) {
         hesaplar.push_back({k.pw_name, k.pw_uid, k.pw_gid});
+        sonuc.kullanicilar.try_emplace(k.pw_uid, k.pw_name);
     });
     ::endpwent();
-    if (!kisiler) return std::nullopt;
     std::vector<GrupKaydi> gruplar;
     ::setgrent();
-    const bool okundu = hepsini_oku<group>(::getgrent_r, [&](const group& g) {
+    const bool grup_listesi = hepsini_oku<group>(::getgrent_r, [&](const group& g) {
         GrupKaydi kayit{g.gr_name, g.gr_gid, {}};
         for (char* const* uye = g.gr_mem; uye && *uye; ++uye) kayit.uyeler.emplace_back(*uye);
         gruplar.push_back(std::move(kayit));
+        sonuc.gruplar.try_emplace(g.gr_gid, g.gr_name);
     });
     ::endgrent();
-    if (!okundu) return std::nullopt;
-    std::map<gid_t, std::string> ortak;
-    for (const gid_t gid : baskalarinin_gruplari(::geteuid(), hesaplar, gruplar)) ortak[gid];
-    for (const auto& g : gruplar)
-        if (const auto i = ortak.find(g.gid); i != ortak.end() && i->second.empty())
-            i->second = g.ad;
-    return ortak;
+    // A file that cannot be opened reads as empty: the user's own account
+    // tells that the user database was there.
+    sonuc.okundu = kisiler && grup_listesi && sonuc.kullanicilar.contains(::geteuid());
+    sonuc.ortak = baskalarinin_gruplari(::geteuid(), hesaplar, gruplar);
+    return sonuc;
 }
 
 // Who may be in a group does not change while the program runs.
-const std::optional<std::map<gid_t, std::string>>& ortak() {
-    static const auto gruplar = ortak_gruplar();
-    return gruplar;
+const Veritabanlari& veritabanlari() {
+    static const auto okunan = veritabanlari_oku();
+    return okunan;
 }
 
-// The group's name as its first entry gives it, or its number; asks nothing
-// more of the databases than grup_yalniz_kullanicinin did.
-std::string grup_adi(gid_t gid) {
-    if (ortak())
-        if (const auto i = ortak()->find(gid); i != ortak()->end() && !i->second.empty())
-            return i->second;
-    return std::to_string(gid);
+// The name the first entry gives, or the number; asks nothing more of the
+// databases than grup_yalniz_kullanicinin does.
+template <class Kimlik>
+std::string adi(const std::map<Kimlik, std::string>& adlar, Kimlik kimlik) {
+    const auto i = adlar.find(kimlik);
+    return i != adlar.end() && !i->second.empty() ? i->second : std::to_string(kimlik);
+}
+
+std::string grup_adi(gid_t gid) { return adi(veritabanlari().gruplar, gid); }
+
+// Who else may write to the folder `yer` but everyone: its group, or an entry
+// of its access list, with the mask there; a list that cannot be read may let
+// anyone. Nothing when nobody.
+std::optional<Red> kim_yazar(const struct stat& durum, const std::filesystem::path& yer) {
+    const auto liste = erisim_listesi::oku(yer);
+    if (!liste) {
+        const int hata = errno;
+        return Red{Sorun::baskalarina_acik, yer, Red::Yazan::yok, "", hata};
+    }
+    if (liste->empty()) {
+        if ((durum.st_mode & S_IWGRP) == 0 || grup_yalniz_kullanicinin(durum.st_gid))
+            return std::nullopt;
+        return Red{Sorun::baskalarina_acik, yer, Red::Yazan::grup, grup_adi(durum.st_gid)};
+    }
+    const auto yazan = erisim_listesi::baska_yazan(*liste, durum.st_gid, guvenilir_sahip,
+                                                   grup_yalniz_kullanicinin);
+    if (!yazan) return std::nullopt;
+    using Tur = erisim_listesi::Yazan::Tur;
+    switch (yazan->tur) {
+        case Tur::kullanici:
+            return Red{Sorun::baskalarina_acik, yer, Red::Yazan::listedeki_kullanici,
+                       adi(veritabanlari().kullanicilar, static_cast<uid_t>(yazan->kimlik))};
+        case Tur::grup:
+            return Red{Sorun::baskalarina_acik, yer, Red::Yazan::listedeki_grup,
+                       grup_adi(yazan->kimlik)};
+        case Tur::sahip_grubu:
+            break;
+    }
+    return Red{Sorun::baskalarina_acik, yer, Red::Yazan::grup, grup_adi(yazan->kimlik)};
 }
 
 // A folder passed on the way to the user's files: another user could put
@@ -237,12 +285,16 @@ std::optional<Red> ust_sorunu(const struct stat& durum, const std::filesystem::p
     if (!S_ISDIR(durum.st_mode)) return Red{Sorun::klasor_degil, yer};
     const bool disarida = disaridan(durum.st_uid);
     if (!guvenilir_sahip(durum.st_uid) && !disarida) return Red{Sorun::baskasinin, yer};
-    const bool herkese = (durum.st_mode & S_IWOTH) != 0;
-    const bool gruba =
-        !herkese && (durum.st_mode & S_IWGRP) != 0 && !grup_yalniz_kullanicinin(durum.st_gid);
-    if ((herkese || gruba) && ((durum.st_mode & S_ISVTX) == 0 || disarida))
-        return Red{Sorun::baskalarina_acik, yer, gruba ? grup_adi(durum.st_gid) : ""};
+    const auto acik =
+        (durum.st_mode & S_IWOTH) != 0 ? Red{Sorun::baskalarina_acik, yer} : kim_yazar(durum, yer);
+    if (acik && ((durum.st_mode & S_ISVTX) == 0 || disarida)) return acik;
     return std::nullopt;
+}
+
+// The folder `yer` could not be looked at, as errno says.
+Red ulasilamaz(const std::filesystem::path& yer) {
+    const int hata = errno;
+    return Red{Sorun::ulasilamaz, yer, Red::Yazan::yok, "", hata};
 }
 
 // As many links as the system follows in one path.
@@ -262,10 +314,13 @@ std::optional<Red> yuru(const std::filesystem::path& yol, std::filesystem::path&
             if (!ad.empty() && ad != ".") adlar.push_back(ad);
         kalan.insert(kalan.end(), adlar.rbegin(), adlar.rend());
     };
+    // Every owner shows as the overflow id, the user's own files too.
+    static const bool eslenmemis = eslenmeyen_kimlik("uid") == ::geteuid();
+    if (eslenmemis) return Red{Sorun::ayirt_edilemez, yol};
     ekle(fs::absolute(yol));
     fs::path simdi = "/";
     struct stat durum {};
-    if (::lstat("/", &durum) != 0) return Red{Sorun::olusturulamadi, "/"};
+    if (::lstat("/", &durum) != 0) return ulasilamaz("/");
     if (auto red = ust_sorunu(durum, "/")) return red;
     int baglar = 0;
     while (!kalan.empty()) {
@@ -278,7 +333,7 @@ std::optional<Red> yuru(const std::filesystem::path& yol, std::filesystem::path&
         }
         const fs::path aday = simdi / ad;
         if (::lstat(aday.c_str(), &durum) != 0) {
-            if (errno != ENOENT) return Red{Sorun::olusturulamadi, aday};
+            if (errno != ENOENT) return ulasilamaz(aday);
             gercek = aday;
             for (auto i = kalan.rbegin(); i != kalan.rend(); ++i) gercek /= *i;
             gercek = gercek.lexically_normal();
@@ -310,6 +365,15 @@ std::string yer_cumlesi(const Red& red, const std::filesystem::path& ad, bool kl
         case Sorun::olusturulamadi:
             cumle = "the folder " + yer + " cannot be created";
             break;
+        case Sorun::ulasilamaz:
+            cumle = "the folder " + yer + " cannot be reached: " + std::strerror(red.hata);
+            break;
+        case Sorun::ayirt_edilemez:
+            cumle =
+                "this user namespace does not map your user id, so nobody's folders on the "
+                "way to " +
+                yer + " can be told from yours; run it outside such a namespace";
+            break;
         case Sorun::bag:
             cumle = "the link " + yer + " belongs to another user";
             break;
@@ -326,8 +390,25 @@ std::string yer_cumlesi(const Red& red, const std::filesystem::path& ad, bool kl
             cumle = (klasor ? "the folder " : "") + yer + " belongs to another user";
             break;
         case Sorun::baskalarina_acik:
+            if (red.hata != 0) {
+                cumle = "the access list of the folder " + yer + " cannot be read (" +
+                        std::strerror(red.hata) + "), so other users may write to it";
+                break;
+            }
             cumle = "other users may write to the folder " + yer;
-            if (!red.grup.empty()) cumle += " through its group \"" + red.grup + "\"";
+            switch (red.yazan) {
+                case Red::Yazan::yok:
+                    break;
+                case Red::Yazan::grup:
+                    cumle += " through its group \"" + red.ad + "\"";
+                    break;
+                case Red::Yazan::listedeki_kullanici:
+                    cumle += " through its access list entry for user \"" + red.ad + "\"";
+                    break;
+                case Red::Yazan::listedeki_grup:
+                    cumle += " through its access list entry for group \"" + red.ad + "\"";
+                    break;
+            }
             break;
     }
     if (red.yer != ad) cumle += ", on the way to " + ad.string();
@@ -360,10 +441,7 @@ std::optional<uid_t> disaridaki_sahip(const std::filesystem::path& kok) {
     if (sahip > std::numeric_limits<uid_t>::max()) return std::nullopt;
     // A namespace that maps root inside has a root of its own, and an owner it
     // does not map is not that root.
-    for (size_t i = 0; i < araliklar->size(); i += 3)
-        if ((*araliklar)[i] == 0 ||
-            ((*araliklar)[i] <= sahip && sahip - (*araliklar)[i] < (*araliklar)[i + 2]))
-            return std::nullopt;
+    if (eslenir(*araliklar, 0) || eslenir(*araliklar, sahip)) return std::nullopt;
     return static_cast<uid_t>(sahip);
 }
 
@@ -386,15 +464,38 @@ std::set<gid_t> baskalarinin_gruplari(uid_t kullanici, const std::vector<Hesap>&
     return sonuc;
 }
 
-bool grup_yalniz_kullanicinin(gid_t grup) { return ortak() && !ortak()->contains(grup); }
+bool grup_yalniz_kullanicinin(gid_t grup) {
+    static const auto eslenmeyen = eslenmeyen_kimlik("gid");
+    if (eslenmeyen == grup) return false;
+    const auto& v = veritabanlari();
+    return v.okundu && v.gruplar.contains(grup) && !v.ortak.contains(grup);
+}
+
+std::optional<std::uint32_t> eslenmeyen_kimlik(std::string_view tur,
+                                               const std::filesystem::path& kok) {
+    constexpr std::uint32_t VARSAYILAN = 65534;
+    const std::string ne(tur);
+    const auto tasma = proc_oku(kok / "proc/sys/kernel" / ("overflow" + ne));
+    const auto kimlik = tasma ? sayilar(*tasma) : std::nullopt;
+    const std::uint64_t deger = kimlik && kimlik->size() == 1 &&
+                                        kimlik->front() <= std::numeric_limits<std::uint32_t>::max()
+                                    ? kimlik->front()
+                                    : VARSAYILAN;
+    const auto harita = proc_oku(kok / "proc/self" / (ne + "_map"));
+    const auto araliklar = harita ? sayilar(*harita) : std::nullopt;
+    if (araliklar && araliklar->size() % 3 == 0 && eslenir(*araliklar, deger)) return std::nullopt;
+    return static_cast<std::uint32_t>(deger);
+}
 
 std::optional<Red> hazirla(const std::filesystem::path& klasor, Erisim erisim) {
     std::filesystem::path gercek;
     if (auto red = yuru(klasor, gercek)) return red;
     struct stat durum {};
-    if (::lstat(gercek.c_str(), &durum) != 0 &&
-        (errno != ENOENT || !ozel_olustur(gercek) || ::lstat(gercek.c_str(), &durum) != 0))
-        return Red{Sorun::olusturulamadi, gercek};
+    if (::lstat(gercek.c_str(), &durum) != 0) {
+        if (errno != ENOENT) return ulasilamaz(gercek);
+        if (!ozel_olustur(gercek) || ::lstat(gercek.c_str(), &durum) != 0)
+            return Red{Sorun::olusturulamadi, gercek};
+    }
     if (S_ISLNK(durum.st_mode)) return Red{Sorun::bag, gercek};
     if (!S_ISDIR(durum.st_mode)) return Red{Sorun::klasor_degil, gercek};
     if (durum.st_uid != ::geteuid()) return Red{Sorun::baskasinin, gercek};
@@ -404,10 +505,11 @@ std::optional<Red> hazirla(const std::filesystem::path& klasor, Erisim erisim) {
     }
     if ((durum.st_mode & S_IWOTH) != 0) return Red{Sorun::baskalarina_acik, gercek};
     // A group nobody else can be in may write, as a group per user with a
-    // mask of 002 has it; one that others can be in is taken away.
-    if ((durum.st_mode & S_IWGRP) != 0 && !grup_yalniz_kullanicinin(durum.st_gid) &&
-        ::chmod(gercek.c_str(), durum.st_mode & 0700) != 0)
-        return Red{Sorun::baskalarina_acik, gercek, grup_adi(durum.st_gid)};
+    // mask of 002 has it; others are taken away. With an access list the
+    // group bits are its mask, so clearing them leaves its entries no rights.
+    if (auto red = kim_yazar(durum, gercek);
+        red && ::chmod(gercek.c_str(), durum.st_mode & 0700) != 0)
+        return red;
     return std::nullopt;
 }
 

@@ -8,6 +8,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -28,8 +29,10 @@ bool ozel_olustur(const std::filesystem::path& klasor);
 // Why a folder or file must not hold the user's data.
 enum class Sorun {
     olusturulamadi,
-    bag,           // a link another user owns
-    bag_sonu_yok,  // links that lead to links further than the system follows
+    ulasilamaz,      // the system's error `hata` when it is looked at
+    ayirt_edilemez,  // the user's own id is unmapped: every owner looks alike
+    bag,             // a link another user owns
+    bag_sonu_yok,    // links that lead to links further than the system follows
     klasor_degil,
     dosya_degil,  // not a regular file
     baskasinin,
@@ -39,11 +42,16 @@ enum class Sorun {
 // A refusal: the problem and where it lies, the checked path itself (links
 // resolved) or a folder or link on the way to it.
 struct Red {
+    // For baskalarina_acik when not everyone may write: who else may.
+    enum class Yazan { yok, grup, listedeki_kullanici, listedeki_grup };
     Sorun sorun;
     std::filesystem::path yer;
-    // For baskalarina_acik when only the folder's group lets others write:
-    // that group's name, or its number when it has none.
-    std::string grup = {};
+    Yazan yazan = Yazan::yok;
+    // The group's or user's name, or its number when it has none.
+    std::string ad = {};
+    // ulasilamaz, and baskalarina_acik for an access list that cannot be
+    // read: the system's error.
+    int hata = 0;
     bool operator==(const Red&) const = default;
 };
 
@@ -85,24 +93,39 @@ struct GrupKaydi {
 std::set<gid_t> baskalarinin_gruplari(uid_t kullanici, const std::vector<Hesap>& hesaplar,
                                       const std::vector<GrupKaydi>& gruplar);
 
-// True when no user but this one and root can be in the group
-// (baskalarinin_gruplari), whatever its name. The user and the group
-// databases are each read whole once per run, when this is first asked;
-// false when they cannot be read.
+// True only on the databases' word that no user but this one and root can be
+// in the group, whatever its name: the group has an entry and is none of
+// baskalarinin_gruplari. The user and the group databases are each read whole
+// once per run, when this is first asked. A user database whose entries do
+// not hold the user's own account was not read (a file that cannot be opened
+// reads as empty), and every group then counts as shared; so does a group
+// with no entry, as all are where the group database cannot be read, and one
+// the user namespace does not map (eslenmeyen_kimlik).
 bool grup_yalniz_kullanicinin(gid_t grup);
+
+// The overflow id under which a user namespace shows the user ("uid") or
+// group ("gid") ids it does not map, when no id of that value is mapped;
+// nothing where it is, as in the first namespace, which maps every id. Where
+// the files under `kok` (proc/sys/kernel/overflow<tur>, proc/self/<tur>_map)
+// cannot tell, the id counts as unmapped, 65534 unless the first says
+// otherwise.
+std::optional<std::uint32_t> eslenmeyen_kimlik(std::string_view tur,
+                                               const std::filesystem::path& kok = "/");
 
 // Makes `klasor` as ozel_olustur does when it is missing, then tells why it
 // must not be used, or nothing when it may. Links on the way, the folder's
 // own included, are followed when the user or root owns them; every folder
 // passed on the way must be the user's or root's and not open to others'
-// writing unless its sticky bit keeps them from what is not theirs. In a
-// user namespace a folder on the way that shows as disaridaki_sahip counts
-// as root's, though it may be another user's, unless others may write to
-// it; a link that shows so is never followed, as another user's. The
+// writing, through its mode or an entry of its access list, unless its
+// sticky bit keeps them from what is not theirs. In a user namespace a
+// folder on the way that shows as disaridaki_sahip counts as root's, though
+// it may be another user's, unless others may write to it; a link that shows
+// so is never followed, as another user's. Where the namespace does not map
+// the user's own id, nothing is told apart and everything is refused. The
 // folder itself must be the user's own and closed to others as `erisim`
-// says; a `yazilamaz` folder whose group others share is narrowed to the
-// user alone. Otherwise another user could have put links in it, or could
-// put them there later.
+// says; a `yazilamaz` folder that others may write to through its group or
+// its access list is narrowed to the user alone. Otherwise another user
+// could have put links in it, or could put them there later.
 std::optional<Red> hazirla(const std::filesystem::path& klasor, Erisim erisim = Erisim::yazilamaz);
 
 // Where the user's file `dosya` leads, through the user's own links: the

@@ -197,6 +197,10 @@ std::optional<std::string_view> kanal_yeri_sorunu(const QString& adres) {
     switch (red->sorun) {
         case veri_klasoru::Sorun::olusturulamadi:
             return "kanal klasoru olusturulamadi";
+        case veri_klasoru::Sorun::ulasilamaz:
+            return "kanal klasorune ulasilamadi";
+        case veri_klasoru::Sorun::ayirt_edilemez:
+            return "kanal klasoru reddedildi: sahipler ayirt edilemez";
         case veri_klasoru::Sorun::klasor_degil:
         case veri_klasoru::Sorun::bag_sonu_yok:
         case veri_klasoru::Sorun::dosya_degil:

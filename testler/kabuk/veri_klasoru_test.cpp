@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -19,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "kabuk/erisim_listesi.h"
 #include "testler/cekirdek/sinirli_surec.h"
 #include "testler/kabuk/yardimci.h"
 
@@ -432,9 +435,8 @@ TEST(VeriKlasoru, KullaniciAdAlanindaKokunKlasorleriKabulEdilir) {
                   "/tmp/ev/baskasi/alt");
     }
     if (s.contains("acik")) {
-        EXPECT_TRUE(
-            s["acik"].starts_with("other users may write to the folder "
-                                  "/tmp/ev/acik, on the way to /tmp/ev/acik/"))
+        EXPECT_TRUE(s["acik"].starts_with(
+            "other users may write to the folder /tmp/ev/acik, on the way to /tmp/ev/acik/"))
             << s["acik"];
     }
 }
@@ -445,16 +447,20 @@ TEST(VeriKlasoru, KullaniciAdAlanindaKokunKlasorleriKabulEdilir) {
 // be in keeps its folders as they are, whatever its name; one that another
 // account has as primary group, or that an entry with its id lists another
 // account or an unknown name in, refuses them on the way, naming the group,
-// and is taken away from the data folder.
+// and is taken away from the data folder. So does a group the databases do
+// not vouch for: one without an entry, and every group where a database
+// cannot be read or the user database lacks the user's own account.
 TEST(VeriKlasoru, GrupVeritabaniBirKezSorulur) {
-    const std::string yol_reddi = std::string(
-                                      "other users may write to the folder /tmp/a through "
-                                      "its group \"") +
-                                  (::geteuid() == 0 ? "root" : "kisi") +
-                                  "\", on the way to /tmp/a/b/c/Vesikon";
+    const auto yol_reddi = [](const std::string& grup) {
+        return "other users may write to the folder /tmp/a through its group \"" + grup +
+               "\", on the way to /tmp/a/b/c/Vesikon";
+    };
+    const std::string kendi_grubu = ::geteuid() == 0 ? "root" : "kisi";
+    const std::string numarasi = std::to_string(::getegid());
     const struct {
         const char* tur;
         bool yalniz;
+        bool adsiz = false;  // refused by its number: no entry names it
     } durumlar[] = {
         {"ozel", true},
         {"kendisini_sayar", true},
@@ -464,6 +470,10 @@ TEST(VeriKlasoru, GrupVeritabaniBirKezSorulur) {
         {"ikinci_kayit", false},
         {"kokun_birincili", true},
         {"users", true},
+        {"kaydi_yok", false, true},
+        {"kendisi_yok", false},
+        {"kullanicilar_okunamaz", false},
+        {"gruplar_okunamaz", false, true},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.tur);
@@ -474,12 +484,314 @@ TEST(VeriKlasoru, GrupVeritabaniBirKezSorulur) {
         ASSERT_FALSE(sonuc.sinyalle);
         ASSERT_EQ(sonuc.kod, 0) << sonuc.cikti;
         auto s = satirlar(sonuc.cikti);
-        EXPECT_EQ(s["kur"], d.yalniz ? "tamam" : yol_reddi);
-        EXPECT_EQ(s["veri"], (d.yalniz ? "tamam" : yol_reddi) + " 770");
+        const std::string red = yol_reddi(d.adsiz ? numarasi : kendi_grubu);
+        EXPECT_EQ(s["kur"], d.yalniz ? "tamam" : red);
+        EXPECT_EQ(s["veri"], (d.yalniz ? "tamam" : red) + " 770");
         EXPECT_EQ(s["d"], d.yalniz ? "tamam 770" : "tamam 700");
         for (const char* dosya : {"passwd", "group"}) {
             ASSERT_TRUE(s.contains(dosya)) << sonuc.cikti;
             EXPECT_LE(std::stoi(s[dosya]), 1) << dosya;
+        }
+    }
+}
+
+// Inside a user namespace without a map (unshare --user alone) the user is
+// the overflow id, as every owner shows: nothing can be told apart, so the
+// start is refused, saying so, before anything is written, also in a data
+// folder another user prepared with its files open to all.
+TEST(VeriKlasoru, HaritasizAdAlanindaBaslamaz) {
+    const auto yerel = temiz_klasor("haritasiz");
+    const auto veri = yerel / "Vesikon";
+    klasor(veri / "log", 0711);
+    ::chmod(veri.c_str(), 0711);
+    const std::vector<fs::path> dosyalar = {veri / "ayarlar.json", veri / "calisiyor.lock",
+                                            veri / "cokme.log", veri / "log" / "vesikon.log"};
+    for (const auto& yol : dosyalar) dosya(yol, 0666);
+    for (const auto& yol : {veri, veri / "log"}) baskasina_ver(yol);
+    for (const auto& yol : dosyalar) baskasina_ver(yol);
+
+    const auto sonuc = deneme::yardimci_calistir("haritasiz", yerel);
+    if (const auto neden = kurulamadi(sonuc))
+        GTEST_SKIP() << "no user namespace can be made: " << *neden;
+    ASSERT_FALSE(sonuc.sinyalle);
+    ASSERT_EQ(sonuc.kod, 0) << sonuc.cikti;
+    auto s = satirlar(sonuc.cikti);
+    std::string tasma = deneme::oku("/proc/sys/kernel/overflowuid");
+    if (tasma.ends_with('\n')) tasma.pop_back();
+    EXPECT_EQ(s["kimlik"], tasma);
+    EXPECT_EQ(s["kur"],
+              "this user namespace does not map your user id, so nobody's folders on the "
+              "way to " +
+                  veri.string() + " can be told from yours; run it outside such a namespace");
+    for (const auto& yol : dosyalar) EXPECT_EQ(deneme::oku(yol), "icerik") << yol;
+    std::set<fs::path> girdiler, beklenen{dosyalar.begin(), dosyalar.end()};
+    beklenen.insert(veri / "log");
+    for (const auto& g : fs::recursive_directory_iterator(veri)) girdiler.insert(g.path());
+    EXPECT_EQ(girdiler, beklenen);
+}
+
+// A group the user namespace does not map shows as the overflow group, which
+// may be any group outside: it counts as shared though the databases give it
+// an entry of its own that lists nobody, as they give the user's group, which
+// counts as the user's alone. A folder on the way that it may write to stops
+// the start, naming it.
+TEST(VeriKlasoru, EslenmeyenGrupOrtaktir) {
+    const auto sonuc = deneme::yardimci_calistir("eslenmeyen_grup", temiz_klasor("eslenmeyen"));
+    if (const auto neden = kurulamadi(sonuc))
+        GTEST_SKIP() << "the namespaces cannot be set up: " << *neden;
+    ASSERT_FALSE(sonuc.sinyalle);
+    ASSERT_EQ(sonuc.kod, 0) << sonuc.cikti;
+    auto s = satirlar(sonuc.cikti);
+    EXPECT_EQ(s["kendi"], "evet");
+    EXPECT_EQ(s["tasma"], "hayir");
+    if (::geteuid() == 0) {
+        EXPECT_EQ(s["klasor"],
+                  "other users may write to the folder /tmp/g through its group \"nogroup\", on "
+                  "the way to /tmp/g/Vesikon");
+    }
+}
+
+// The overflow id counts as unmapped unless the namespace's map holds it,
+// read from the files a test gives; where they cannot tell, it counts as
+// unmapped too, 65534 unless the overflow file says otherwise.
+TEST(VeriKlasoru, EslenmeyenKimlikHaritadaOlmayanTasmadir) {
+    const struct {
+        const char* ad;
+        const char* tur;
+        std::optional<std::string> harita;  // <tur>_map; nothing: no such file
+        std::optional<std::string> tasma;   // overflow<tur>
+        std::optional<std::uint32_t> kimlik;
+    } durumlar[] = {
+        {"ilk_ad_alani", "uid", "         0          0 4294967295\n", "65534\n", std::nullopt},
+        {"haritasiz", "uid", "", "65534\n", 65534},
+        {"yalniz_kullanici", "gid", "1000 1000 1\n", "65534\n", 65534},
+        {"baska_tasma", "uid", "1000 1000 1\n", "4000\n", 4000},
+        {"tasma_eslenir", "gid", "0 100000 65536\n", "65534\n", std::nullopt},
+        {"tam_ucunda", "uid", "1 100000 65534\n", "65534\n", std::nullopt},
+        {"bir_eksik", "gid", "1 100000 65533\n", "65534\n", 65534},
+        {"dosyasiz", "uid", std::nullopt, std::nullopt, 65534},
+        {"bozuk_harita", "gid", "1000 1000\n", "65534\n", 65534},
+        {"bozuk_tasma", "uid", "1000 1000 1\n", "-1\n", 65534},
+        {"bozuk_tasma_eslenir", "gid", "0 0 4294967295\n", "yok\n", std::nullopt},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const auto kok = temiz_klasor(std::string("eslenmeyen_") + d.ad);
+        if (d.harita) deneme::yaz(kok / "proc/self" / (std::string(d.tur) + "_map"), *d.harita);
+        if (d.tasma)
+            deneme::yaz(kok / "proc/sys/kernel" / (std::string("overflow") + d.tur), *d.tasma);
+        EXPECT_EQ(veri_klasoru::eslenmeyen_kimlik(d.tur, kok), d.kimlik);
+    }
+}
+
+// A folder that cannot be looked at is said to be out of reach, with the
+// system's reason, never to be one that cannot be created.
+TEST(VeriKlasoru, UlasilamayanKlasorNedeniyleSoylenir) {
+    const auto kok = temiz_klasor("ulasilamaz");
+    const std::string uzun(300, 'u');
+    klasor(kok / "kapali" / "ic", 0700);
+    const struct {
+        const char* ad;
+        fs::path klasor;
+        fs::path yer;
+        int hata;
+    } durumlar[] = {
+        {"uzun_ad", kok / uzun / "Vesikon", kok / uzun, ENAMETOOLONG},
+        {"kapali", kok / "kapali" / "ic" / "Vesikon", kok / "kapali" / "ic", EACCES},
+        {"kapali_kendisi", kok / "kapali" / "ic", kok / "kapali" / "ic", EACCES},
+    };
+    ::chmod((kok / "kapali").c_str(), 0);
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        // Root may look into any folder.
+        if (d.hata == EACCES && ::geteuid() == 0) continue;
+        const auto red = veri_klasoru::hazirla(d.klasor);
+        ASSERT_TRUE(red);
+        std::string cumle =
+            "the folder " + d.yer.string() + " cannot be reached: " + std::strerror(d.hata);
+        if (d.yer != d.klasor) cumle += ", on the way to " + d.klasor.string();
+        EXPECT_EQ(veri_klasoru::KlasorReddedildi(d.klasor, *red).konsol(), cumle);
+    }
+    ::chmod((kok / "kapali").c_str(), 0700);
+}
+
+// The bytes of the attribute system.posix_acl_access for `girdiler`.
+std::string liste_baytlari(const std::vector<erisim_listesi::Girdi>& girdiler) {
+    std::string baytlar;
+    const auto ekle = [&](std::uint32_t deger, int uzunluk) {
+        for (int i = 0; i < uzunluk; ++i) baytlar += static_cast<char>(deger >> (8 * i) & 0xff);
+    };
+    ekle(2, 4);
+    for (const auto& g : girdiler) {
+        ekle(g.etiket, 2);
+        ekle(g.izin, 2);
+        ekle(g.kimlik, 4);
+    }
+    return baytlar;
+}
+
+constexpr std::uint32_t TANIMSIZ = 0xffffffff;
+
+// An access list in the order the kernel keeps: the owner's rights, named
+// users, the folder's group, named groups, the mask (none when -1) and
+// everyone else's.
+std::vector<erisim_listesi::Girdi> liste(std::uint16_t grup_izni,
+                                         const std::vector<erisim_listesi::Girdi>& adlilar,
+                                         int maske, std::uint16_t diger = 5) {
+    namespace el = erisim_listesi;
+    std::vector<el::Girdi> g{{el::SAHIP, 7, TANIMSIZ}};
+    for (const auto& a : adlilar)
+        if (a.etiket == el::KULLANICI) g.push_back(a);
+    g.push_back({el::SAHIP_GRUBU, grup_izni, TANIMSIZ});
+    for (const auto& a : adlilar)
+        if (a.etiket == el::GRUP) g.push_back(a);
+    if (maske >= 0) g.push_back({el::MASKE, static_cast<std::uint16_t>(maske), TANIMSIZ});
+    g.push_back({el::DIGER, diger, TANIMSIZ});
+    return g;
+}
+
+// The attribute's bytes are a version 2 header and eight bytes an entry;
+// anything else is no access list.
+TEST(ErisimListesi, BaytlarCozulur) {
+    namespace el = erisim_listesi;
+    const auto girdiler = liste(5, {{el::KULLANICI, 6, 4321}, {el::GRUP, 7, 70000}}, 7, 0);
+    const auto baytlar = liste_baytlari(girdiler);
+    EXPECT_EQ(el::coz(baytlar), girdiler);
+    EXPECT_EQ(el::coz(baytlar.substr(0, 4)), std::vector<el::Girdi>{});
+    EXPECT_EQ(el::coz(baytlar.substr(0, baytlar.size() - 1)), std::nullopt);
+    EXPECT_EQ(el::coz(""), std::nullopt);
+    std::string birinci_surum = baytlar;
+    birinci_surum[0] = 1;
+    EXPECT_EQ(el::coz(birinci_surum), std::nullopt);
+}
+
+// Who an access list lets write besides the owner, after its mask: a named
+// user other than the user (1000) and root, or a named group or the folder's
+// own group that is not the user's alone (only 1000 is). Rights to read are
+// no rights to write.
+TEST(ErisimListesi, MaskeyleBaskasininYazmasi) {
+    namespace el = erisim_listesi;
+    using Tur = el::Yazan::Tur;
+    const auto guvenilir = [](uid_t u) { return u == 1000 || u == 0; };
+    const auto yalniz = [](gid_t g) { return g == 1000; };
+    const struct {
+        const char* ad;
+        std::uint16_t grup_izni;
+        std::vector<el::Girdi> adlilar;
+        int maske;
+        gid_t sahip_grubu;
+        std::optional<el::Yazan> yazan;
+    } durumlar[] = {
+        {"sade", 5, {}, -1, 2000, std::nullopt},
+        {"baskasi", 5, {{el::KULLANICI, 7, 1001}}, 7, 1000, el::Yazan{Tur::kullanici, 1001}},
+        {"baskasi_yalniz_yazar",
+         5,
+         {{el::KULLANICI, 2, 1001}},
+         2,
+         1000,
+         el::Yazan{Tur::kullanici, 1001}},
+        {"baskasi_maskeli", 5, {{el::KULLANICI, 7, 1001}}, 5, 1000, std::nullopt},
+        {"baskasi_okur", 5, {{el::KULLANICI, 5, 1001}}, 7, 1000, std::nullopt},
+        {"kendisi", 5, {{el::KULLANICI, 7, 1000}}, 7, 1000, std::nullopt},
+        {"kok", 5, {{el::KULLANICI, 7, 0}}, 7, 1000, std::nullopt},
+        {"ortak_grup", 5, {{el::GRUP, 7, 2000}}, 7, 1000, el::Yazan{Tur::grup, 2000}},
+        {"yalniz_grup", 5, {{el::GRUP, 7, 1000}}, 7, 2000, std::nullopt},
+        {"ortak_sahip_grubu",
+         7,
+         {{el::KULLANICI, 5, 1001}},
+         7,
+         2000,
+         el::Yazan{Tur::sahip_grubu, 2000}},
+        {"yalniz_sahip_grubu", 7, {{el::KULLANICI, 5, 1001}}, 7, 1000, std::nullopt},
+        {"maskeli_sahip_grubu", 7, {{el::KULLANICI, 5, 1001}}, 5, 2000, std::nullopt},
+        {"maskesiz_sahip_grubu", 7, {}, -1, 2000, el::Yazan{Tur::sahip_grubu, 2000}},
+        {"maskesiz_adli", 5, {{el::KULLANICI, 2, 1001}}, -1, 1000, el::Yazan{Tur::kullanici, 1001}},
+        {"ilki",
+         5,
+         {{el::KULLANICI, 7, 0}, {el::KULLANICI, 7, 1001}, {el::GRUP, 7, 2000}},
+         7,
+         1000,
+         el::Yazan{Tur::kullanici, 1001}},
+    };
+    for (const auto& d : durumlar)
+        EXPECT_EQ(el::baska_yazan(liste(d.grup_izni, d.adlilar, d.maske), d.sahip_grubu, guvenilir,
+                                  yalniz),
+                  d.yazan)
+            << d.ad;
+}
+
+// An access list on a real folder: on the way, an entry that lets another
+// user or a shared group write refuses the folder, naming the entry, unless
+// the mask or the sticky bit keeps them out; so does the folder's own group
+// when the list lets it write and it is not the user's alone (a group only
+// root can give). In the data folder itself such an entry is taken away with
+// the group bits, which are the list's mask.
+TEST(VeriKlasoru, HazirlaErisimListesiniOkur) {
+    namespace el = erisim_listesi;
+    const auto kok = temiz_klasor("erisim_listesi");
+    // An id no account has, and a group no entry names.
+    const uid_t baskasi = 4321;
+    const gid_t ortak = 4242;
+    const passwd* hesap = ::getpwuid(baskasi);
+    const std::string baskasi_adi = hesap ? hesap->pw_name : std::to_string(baskasi);
+    const group* grup_kaydi = ::getgrgid(ortak);
+    const std::string ortak_adi = grup_kaydi ? grup_kaydi->gr_name : std::to_string(ortak);
+    const struct {
+        const char* ad;
+        bool ust;  // the list is on the folder that holds the data folder
+        int kip;
+        std::vector<el::Girdi> adlilar;
+        int maske;
+        const char* neden;          // how the refusal names the entry; nothing: accepted
+        int sonra = -1;             // the data folder's permissions afterwards
+        bool ortak_grubun = false;  // the list's folder is of the group `ortak`
+    } durumlar[] = {
+        {"ust_kullanici",
+         true,
+         0750,
+         {{el::KULLANICI, 7, baskasi}},
+         7,
+         "its access list entry for user"},
+        {"ust_grup", true, 0750, {{el::GRUP, 7, ortak}}, 7, "its access list entry for group"},
+        {"ust_maskeli", true, 0750, {{el::KULLANICI, 7, baskasi}}, 5, nullptr},
+        {"ust_okur", true, 0750, {{el::KULLANICI, 5, baskasi}, {el::GRUP, 5, ortak}}, 7, nullptr},
+        {"ust_kendisi", true, 0750, {{el::KULLANICI, 7, ::geteuid()}}, 7, nullptr},
+        {"ust_yapiskan", true, 01750, {{el::KULLANICI, 7, baskasi}}, 7, nullptr},
+        {"ust_sahip_grubu", true, 0770, {{el::KULLANICI, 5, baskasi}}, 7, "its group", -1, true},
+        {"veri_kullanici", false, 0750, {{el::KULLANICI, 7, baskasi}}, 7, nullptr, 0700},
+        {"veri_grup", false, 0750, {{el::GRUP, 7, ortak}}, 7, nullptr, 0700},
+        {"veri_okur", false, 0750, {{el::KULLANICI, 5, baskasi}}, 5, nullptr, 0750},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const auto veri = kok / d.ad / "Vesikon";
+        const auto yer = d.ust ? veri.parent_path() : veri;
+        if (d.ortak_grubun && ::geteuid() != 0) continue;
+        klasor(veri, 0700);
+        if (d.ortak_grubun) {
+            ASSERT_EQ(::chown(yer.c_str(), 0, ortak), 0);
+        }
+        ASSERT_EQ(::chmod(yer.c_str(), static_cast<mode_t>(d.kip)), 0);
+        const auto baytlar = liste_baytlari(liste((d.kip >> 3) & 7, d.adlilar, d.maske, 0));
+        if (::setxattr(yer.c_str(), "system.posix_acl_access", baytlar.data(), baytlar.size(), 0) !=
+            0) {
+            if (errno == ENOTSUP)
+                GTEST_SKIP() << "the test folder's file system keeps no access lists";
+            FAIL() << "setting the access list: " << std::strerror(errno);
+        }
+        const auto red = veri_klasoru::hazirla(veri);
+        const std::string cumle =
+            red ? veri_klasoru::KlasorReddedildi(veri, *red).konsol() : "tamam";
+        if (d.neden) {
+            const bool grup = d.ortak_grubun || d.adlilar.front().etiket == el::GRUP;
+            const std::string ad = grup ? ortak_adi : baskasi_adi;
+            EXPECT_EQ(cumle, "other users may write to the folder " + yer.string() + " through " +
+                                 d.neden + " \"" + ad + "\", on the way to " + veri.string());
+        } else {
+            EXPECT_EQ(cumle, "tamam");
+        }
+        if (d.sonra >= 0) {
+            EXPECT_EQ(izin(veri), d.sonra);
         }
     }
 }

@@ -1,12 +1,14 @@
 #include "testler/kabuk/yardimci.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -214,6 +216,17 @@ int kurulamadi(const Kurulum& k) {
     return k.atlanir() ? 0 : KURULUM_BOZUK_KODU;
 }
 
+// Takes from the process what lets it read a file its mode closes to it, as
+// root and a user in a namespace of its own can.
+bool okuma_yetkisini_birak() {
+    __user_cap_header_struct baslik{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct yetkiler[2]{};
+    if (::syscall(SYS_capget, &baslik, yetkiler) != 0) return false;
+    for (const unsigned yetki : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+        yetkiler[yetki / 32].effective &= ~(1u << (yetki % 32));
+    return ::syscall(SYS_capset, &baslik, yetkiler) == 0;
+}
+
 // LOCALAPPDATA is /tmp/ev/kullanici, made in a folder of root's: / and a
 // tmpfs at /tmp with the folder "ev" in it, root's as on the machine for
 // root, the user's own for another user. "acik" there is the machine's /tmp;
@@ -260,11 +273,12 @@ int ad_alani_senaryosu() {
 }
 
 // A user and a group database of VESIKON_DENEME_GRUP's kind in place of the
-// machine's: the user ("root" for root, "kisi" otherwise) and the user's
-// group, which the folders below are in, and what the kind adds. LOCALAPPDATA
-// is /tmp/a/b/c, three folders the group may write to, as a mask of 002 makes
-// them, with a data folder of 0770 in it; /tmp/d/Vesikon is one of 0770 on a
-// way closed to others.
+// machine's: as a rule the user ("root" for root, "kisi" otherwise) and the
+// user's group, which the folders below are in, and what the kind adds; a
+// kind may leave one of them unreadable. LOCALAPPDATA is /tmp/a/b/c, three
+// folders the group may write to, as a mask of 002 makes them, with a data
+// folder of 0770 in it; /tmp/d/Vesikon is one of 0770 on a way closed to
+// others.
 int grup_senaryosu() {
     namespace fs = std::filesystem;
     const std::string tur = std::getenv("VESIKON_DENEME_GRUP");
@@ -277,27 +291,37 @@ int grup_senaryosu() {
     const std::string kendi_grubu = ad + ":x:" + gid + ":";
     const std::string baska = "baska:x:" + std::to_string(::geteuid() + 1) + ":";
     const std::string kabuk = "::/tmp:/bin/sh\n";
+    const std::string kendisi = ad + ":x:" + uid + ":" + gid + kabuk;
     const std::string baska_kendi_grubuyla = baska + std::to_string(grup + 1) + kabuk;
-    // The kind: what it adds to the user database, and the group database.
-    const std::map<std::string, std::pair<std::string, std::string>> turler = {
-        {"ozel", {"", kendi_grubu + "\n"}},
-        {"kendisini_sayar", {"", kendi_grubu + ad + "\n"}},
-        {"uyeli", {baska_kendi_grubuyla, kendi_grubu + "baska\n"}},
-        {"bilinmeyen_uye", {"", kendi_grubu + "hayalet\n"}},
-        {"baskasinin_birincili", {baska + gid + kabuk, kendi_grubu + "\n"}},
-        {"ikinci_kayit", {baska_kendi_grubuyla, kendi_grubu + "\nortak:x:" + gid + ":baska\n"}},
-        {"kokun_birincili", {"toor:x:0:" + gid + kabuk, kendi_grubu + "\n"}},
-        {"users", {"", "users:x:" + gid + ":\n"}},
+    struct Tur {
+        std::string kullanicilar, gruplar;
+        const char* okunamaz = nullptr;  // the copy of the database no one may read
+    };
+    const std::map<std::string, Tur> turler = {
+        {"ozel", {kendisi, kendi_grubu + "\n"}},
+        {"kendisini_sayar", {kendisi, kendi_grubu + ad + "\n"}},
+        {"uyeli", {kendisi + baska_kendi_grubuyla, kendi_grubu + "baska\n"}},
+        {"bilinmeyen_uye", {kendisi, kendi_grubu + "hayalet\n"}},
+        {"baskasinin_birincili", {kendisi + baska + gid + kabuk, kendi_grubu + "\n"}},
+        {"ikinci_kayit",
+         {kendisi + baska_kendi_grubuyla, kendi_grubu + "\nortak:x:" + gid + ":baska\n"}},
+        {"kokun_birincili", {kendisi + "toor:x:0:" + gid + kabuk, kendi_grubu + "\n"}},
+        {"users", {kendisi, "users:x:" + gid + ":\n"}},
+        {"kaydi_yok", {kendisi, "baska:x:" + std::to_string(grup + 1) + ":\n"}},
+        {"kendisi_yok", {baska_kendi_grubuyla, kendi_grubu + "\n"}},
+        {"kullanicilar_okunamaz",
+         {kendisi + baska + gid + kabuk, kendi_grubu + "\n", "/tmp/etc/passwd"}},
+        {"gruplar_okunamaz",
+         {kendisi + baska_kendi_grubuyla, kendi_grubu + "baska\n", "/tmp/etc/group"}},
     };
     const auto secilen = turler.find(tur);
     if (secilen == turler.end()) return 94;
-    const auto& [eklenen, gruplar] = secilen->second;
+    const Tur& t = secilen->second;
     const auto hazirla = [&](Kurulum& k) {
         if (!k("mount tmpfs /tmp", ::mount("tmpfs", "/tmp", "tmpfs", 0, "mode=0755") == 0))
             return false;
-        if (!yaz_ve_bagla(k, "/tmp/etc/passwd", "/etc/passwd",
-                          ad + ":x:" + uid + ":" + gid + kabuk + eklenen) ||
-            !yaz_ve_bagla(k, "/tmp/etc/group", "/etc/group", gruplar) ||
+        if (!yaz_ve_bagla(k, "/tmp/etc/passwd", "/etc/passwd", t.kullanicilar) ||
+            !yaz_ve_bagla(k, "/tmp/etc/group", "/etc/group", t.gruplar) ||
             (fs::exists("/etc/nsswitch.conf") &&
              !yaz_ve_bagla(k, "/tmp/etc/nsswitch.conf", "/etc/nsswitch.conf",
                            "passwd: files\ngroup: files\n")))
@@ -322,6 +346,11 @@ int grup_senaryosu() {
     if (!k("inotify_add_watch /etc/passwd", kullanicilar >= 0)) return kurulamadi(k);
     const int grup_listesi = ::inotify_add_watch(izleme, "/etc/group", IN_OPEN | IN_CLOSE);
     if (!k("inotify_add_watch /etc/group", grup_listesi >= 0)) return kurulamadi(k);
+    if (t.okunamaz && !(k(std::string("chmod ") + t.okunamaz, ::chmod(t.okunamaz, 0) == 0) &&
+                        k("dropping CAP_DAC_OVERRIDE", okuma_yetkisini_birak()) &&
+                        k(std::string("closing ") + t.okunamaz + " to reading",
+                          ::faccessat(AT_FDCWD, t.okunamaz, R_OK, AT_EACCESS) != 0)))
+        return kurulamadi(k);
     std::printf("kur: %s\n", kurulum().c_str());
     for (const auto& [ad, klasor] :
          {std::pair{"veri", yollar::veri_dizini()}, std::pair{"d", fs::path("/tmp/d/Vesikon")}}) {
@@ -340,6 +369,54 @@ int grup_senaryosu() {
     return 0;
 }
 
+// Inside a user namespace without a map, where the process is the overflow id
+// as every owner shows, the log is set up in LOCALAPPDATA, which the test
+// prepared.
+int haritasiz_senaryosu() {
+    Kurulum k;
+    if (!k.makine("unshare(CLONE_NEWUSER)", ::unshare(CLONE_NEWUSER) == 0)) return kurulamadi(k);
+    std::printf("kimlik: %u\n", static_cast<unsigned>(::geteuid()));
+    std::printf("kur: %s\n", kurulum().c_str());
+    return 0;
+}
+
+// In a user namespace that maps only the user's ids, whose databases give the
+// overflow group an entry of its own that lists nobody ("nogroup"), as they
+// give the user's group. For root, /tmp/g is a folder of root's that a group
+// the namespace does not map may write to, with the user's data folder in it.
+int eslenmeyen_grup_senaryosu() {
+    const uid_t kullanici = ad_alani_kullanicisi();
+    const gid_t grup = ::geteuid() == 0 ? kullanici : ::getegid();
+    std::string tasma = oku("/proc/sys/kernel/overflowgid");
+    if (tasma.ends_with('\n')) tasma.pop_back();
+    const auto hazirla = [&](Kurulum& k) {
+        const std::string u = std::to_string(kullanici), g = std::to_string(grup);
+        return k("mount tmpfs /tmp", ::mount("tmpfs", "/tmp", "tmpfs", 0, "mode=0755") == 0) &&
+               yaz_ve_bagla(k, "/tmp/etc/passwd", "/etc/passwd",
+                            "kisi:x:" + u + ":" + g + "::/tmp:/bin/sh\n") &&
+               yaz_ve_bagla(k, "/tmp/etc/group", "/etc/group",
+                            "kisi:x:" + g + ":\nnogroup:x:" + tasma + ":\n") &&
+               (!std::filesystem::exists("/etc/nsswitch.conf") ||
+                yaz_ve_bagla(k, "/tmp/etc/nsswitch.conf", "/etc/nsswitch.conf",
+                             "passwd: files\ngroup: files\n")) &&
+               (::geteuid() != 0 ||
+                (k("mkdir /tmp/g", ::mkdir("/tmp/g", 0775) == 0) &&
+                 k("chown /tmp/g", ::chown("/tmp/g", 0, 4321) == 0) &&
+                 k("chmod /tmp/g", ::chmod("/tmp/g", 0775) == 0) &&
+                 k("mkdir /tmp/g/Vesikon", ::mkdir("/tmp/g/Vesikon", 0700) == 0) &&
+                 k("chown /tmp/g/Vesikon", ::chown("/tmp/g/Vesikon", kullanici, grup) == 0)));
+    };
+    if (const auto k = ad_alanina_gir(hazirla); !k.neden().empty()) return kurulamadi(k);
+    const auto yalniz = [](gid_t g) {
+        return veri_klasoru::grup_yalniz_kullanicinin(g) ? "evet" : "hayir";
+    };
+    std::printf("kendi: %s\n", yalniz(::getegid()));
+    std::printf("tasma: %s\n", yalniz(static_cast<gid_t>(std::stoul(tasma))));
+    if (std::filesystem::exists("/tmp/g"))
+        std::printf("klasor: %s\n", hazirlik("/tmp/g/Vesikon").c_str());
+    return 0;
+}
+
 // A set-up whose own step fails, past the steps the machine may not allow.
 int bozuk_kurulum_senaryosu() {
     const auto hazirla = [](Kurulum& k) { return k("mkdir /", ::mkdir("/", 0755) == 0); };
@@ -352,6 +429,8 @@ int bozuk_kurulum_senaryosu() {
 int yardimci_ana(const std::string& senaryo) {
     if (senaryo == "ad_alani") return ad_alani_senaryosu();
     if (senaryo == "grup_veritabani") return grup_senaryosu();
+    if (senaryo == "haritasiz") return haritasiz_senaryosu();
+    if (senaryo == "eslenmeyen_grup") return eslenmeyen_grup_senaryosu();
     if (senaryo == "bozuk_kurulum") return bozuk_kurulum_senaryosu();
     if (senaryo.starts_with("cokme_")) {
         gunluk::kur();
