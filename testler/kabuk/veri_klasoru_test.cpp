@@ -409,6 +409,13 @@ std::optional<std::string> kurulamadi(const deneme::Sonuc& sonuc) {
     return neden;
 }
 
+// The id a user namespace shows for owners it does not map.
+std::string tasma_kimligi() {
+    std::string tasma = deneme::oku("/proc/sys/kernel/overflowuid");
+    if (tasma.ends_with('\n')) tasma.pop_back();
+    return tasma;
+}
+
 // In a user namespace that maps only the user's ids, as a rootless container
 // or toolbox has it, root's folders show as the overflow id: they count as
 // root's and the log is set up. A folder of that id that others may write to
@@ -421,9 +428,7 @@ TEST(VeriKlasoru, KullaniciAdAlanindaKokunKlasorleriKabulEdilir) {
     ASSERT_FALSE(sonuc.sinyalle);
     ASSERT_EQ(sonuc.kod, 0) << sonuc.cikti;
     auto s = satirlar(sonuc.cikti);
-    std::string tasma = deneme::oku("/proc/sys/kernel/overflowuid");
-    if (tasma.ends_with('\n')) tasma.pop_back();
-    EXPECT_EQ(s["disarida"], tasma);
+    EXPECT_EQ(s["disarida"], tasma_kimligi());
     EXPECT_EQ(s["kur"], "tamam");
     EXPECT_EQ(s["bag"], "tamam");
     EXPECT_EQ(s["kok_bagi"],
@@ -516,9 +521,7 @@ TEST(VeriKlasoru, HaritasizAdAlanindaBaslamaz) {
     ASSERT_FALSE(sonuc.sinyalle);
     ASSERT_EQ(sonuc.kod, 0) << sonuc.cikti;
     auto s = satirlar(sonuc.cikti);
-    std::string tasma = deneme::oku("/proc/sys/kernel/overflowuid");
-    if (tasma.ends_with('\n')) tasma.pop_back();
-    EXPECT_EQ(s["kimlik"], tasma);
+    EXPECT_EQ(s["kimlik"], tasma_kimligi());
     EXPECT_EQ(s["kur"],
               "this user namespace does not map your user id, so nobody's folders on the "
               "way to " +
