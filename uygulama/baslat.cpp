@@ -165,9 +165,14 @@ int calis(int argc, char** argv, const gunluk::Kaydedici& log) {
     const int cikis_kodu = uygulama.exec();
     const bool yazan_bitti = pencere.yazilan_dosyayi_bekle();
     log.info("kapaniyor (kod=%d)", cikis_kodu);
-    // The writer left on a folder that does not answer still runs: nothing
-    // may be torn down under it. The settings and the log are written, and
-    // the system lets go of the lock.
+    // The run's waits are over: a start from now on is the first. A thread
+    // held in the kernel by a share that stopped answering keeps the process
+    // and its open files until the share answers, which the system's own
+    // letting go at the end would wait for.
+    if (kanal) kanal->close();
+    kilit.birak();
+    // The writer left on such a folder still runs: nothing may be torn down
+    // under it. The settings and the log are written.
     if (!yazan_bitti) std::_Exit(cikis_kodu);
     return cikis_kodu;
 }

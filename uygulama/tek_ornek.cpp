@@ -60,13 +60,18 @@ std::string_view hata_adi(int hata) {
 
 }  // namespace
 
-Kilit::~Kilit() {
+Kilit::~Kilit() { birak(); }
+
+void Kilit::birak() {
     // A stage left behind would speak for the next holder that writes none
     // of its own (an older build, the user's own flock).
     if (_tutuyor) {
         [[maybe_unused]] const int bosaltildi = ::ftruncate(_fd, 0);
+        ::flock(_fd, LOCK_UN);
+        _tutuyor = false;
     }
     if (_fd >= 0) ::close(_fd);
+    _fd = -1;
 }
 
 Kilit::Durum Kilit::_alinamadi(Engel engel, int hata) {

@@ -65,6 +65,11 @@ public:
     void asama_yaz(Asama asama);
     // The stage the holder last wrote; nothing when the file holds none.
     std::optional<Asama> asama_oku() const;
+    // Lets go of the lock now, its stage cleared first, and closes the file.
+    // The process can outlive its run (a thread held in the kernel by a
+    // share that stopped answering keeps it, and every file it has open),
+    // and must not keep the next start out meanwhile.
+    void birak();
 
 private:
     enum class Engel { yok, acilamadi, duzenli_degil, baskasinin, kilitlenemedi };

@@ -16,6 +16,12 @@
 //   VESIKON_SURUCU_KAPANISTA_SINYAL  n: the program sends itself signal n
 //                          500 ms after its main window's close has begun,
 //                          while the close waits for its workers
+//   VESIKON_SURUCU_DURDUR  pid: that process (the daemon of a FUSE folder) is
+//                          stopped as the window is closed, before the file
+//                          then in progress is synced
+//   VESIKON_SURUCU_CIKISTA_TUT  "1": _Exit does not end the process, which
+//                          stays with its files open, as one whose thread a
+//                          share that stopped answering holds in the kernel
 #include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -93,6 +99,8 @@ void yavaslat() {
                 if (QMainWindow* p = ana_pencere()) p->close();
             },
             Qt::QueuedConnection);
+        if (const std::string pid = ortam("VESIKON_SURUCU_DURDUR"); !pid.empty())
+            ::kill(std::stoi(pid), SIGSTOP);
     }
     if (sira >= 2 && ortam("VESIKON_SURUCU_TUT") == "1")
         while (!pencere_gitti.load()) std::this_thread::sleep_for(10ms);
@@ -214,4 +222,11 @@ void basla() {
 extern "C" int fsync(int fd) {
     if (hedefte(fd)) yavaslat();
     return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+
+extern "C" [[noreturn]] void _Exit(int kod) noexcept {
+    if (ortam("VESIKON_SURUCU_CIKISTA_TUT") == "1")
+        for (;;) ::pause();
+    ::syscall(SYS_exit_group, kod);
+    __builtin_unreachable();
 }

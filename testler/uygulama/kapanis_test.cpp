@@ -1,18 +1,24 @@
 // The end of a run: the built program closed by its window or by a signal,
 // during a save-all into a slow folder or at rest. No file is cut, and the
 // run ends as a close does: exit line, stored window, "kapaniyor" last.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <QDeadlineTimer>
 #include <QThread>
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "sistem/algilama.h"
 #include "sistem/goruntu.h"
 #include "testler/ornekler.h"
+#include "testler/sistem/fuse_fat.h"
 #include "testler/uygulama/calistirma.h"
 
 namespace vesikon {
@@ -227,6 +233,122 @@ TEST(KapanirkenIkinciAcilis, SessizBitmez) {
     EXPECT_TRUE(ilk_bitis.bitti);
     EXPECT_EQ(ilk_bitis.kod, 0);
 }
+
+// Whether nobody holds the lock of the lock file: it is taken and let go.
+bool kilit_bos(const fs::path& dosya) {
+    const int fd = ::open(dosya.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool bos = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return bos;
+}
+
+// The process of the fusefat daemon serving the folder, by its command line.
+std::optional<pid_t> fusefat_sureci(const fs::path& kok) {
+    for (const auto& g : fs::directory_iterator("/proc")) {
+        const std::string ad = g.path().filename();
+        if (ad.empty() ||
+            !std::all_of(ad.begin(), ad.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        const std::string komut = deneme::oku(g.path() / "cmdline");
+        std::vector<std::string> argumanlar;
+        for (std::size_t bas = 0; bas < komut.size();) {
+            const std::size_t son = std::min(komut.find('\0', bas), komut.size());
+            argumanlar.push_back(komut.substr(bas, son - bas));
+            bas = son + 1;
+        }
+        if (!argumanlar.empty() && fs::path(argumanlar[0]).filename() == "fusefat" &&
+            std::find(argumanlar.begin(), argumanlar.end(), kok.string()) != argumanlar.end())
+            return static_cast<pid_t>(std::stol(ad));
+    }
+    return std::nullopt;
+}
+
+struct TakilanPay {
+    const char* ad;
+    // A FAT image through FUSE whose daemon is stopped as the close begins,
+    // so the writer's thread stays in the kernel; otherwise the driver keeps
+    // the process from ending, as such a thread does.
+    bool fuse;
+    friend void PrintTo(const TakilanPay& d, std::ostream* os) { *os << d.ad; }
+};
+
+class TakilanPaylasim : public testing::TestWithParam<TakilanPay> {};
+
+// Save-all onto a share that stops answering while the second file is being
+// written, then the close. Once the run's waits are over, its process lives
+// on, held by the writer's thread, but it has let go of its lock, its stage
+// cleared: a start then opens its window. The file given up keeps its
+// temporary name.
+TEST_P(TakilanPaylasim, SonrakiAcilisPencereyiAcar) {
+    ORNEKLER_GEREKIR();
+    if (!fs::is_regular_file(MODELLER / BULUCU)) GTEST_SKIP() << "modeller yok";
+    const TakilanPay& d = GetParam();
+    Klasorler k = klasorleri_kur(std::string("takilan_") + d.ad);
+    std::optional<deneme::FuseFat> fat;
+    std::string daemon;
+    if (d.fuse) {
+        fat.emplace(k.hedef.parent_path());
+        if (!fat->neden().empty()) GTEST_SKIP() << fat->neden();
+        const auto pid = fusefat_sureci(fat->kok());
+        ASSERT_TRUE(pid) << "no fusefat process serves " << fat->kok();
+        daemon = std::to_string(*pid);
+        k.hedef = fat->kok();
+    }
+    deneme::Surec ilk;
+    // Before the first is killed and the share unmounted, whatever failed.
+    const deneme::Sonunda devam{[&] {
+        if (!daemon.empty()) ::kill(std::stoi(daemon), SIGCONT);
+    }};
+    {
+        const Surucu surucu(k, true, d.fuse ? nullptr : "hep", "2", 0);
+        const OrtamDegiskeni durdur("VESIKON_SURUCU_DURDUR", d.fuse ? daemon.c_str() : nullptr);
+        const OrtamDegiskeni tut("VESIKON_SURUCU_CIKISTA_TUT", d.fuse ? nullptr : "1");
+        ilk = deneme::baslat(k.yerel, {});
+    }
+    ASSERT_TRUE(deneme::gunlukte_bekle(k.yerel, "kapaniyor (kod=0)", 1, SON_MS));
+    const fs::path kilit = k.yerel / "Vesikon" / "calisiyor.lock";
+    const QDeadlineTimer son(10000);
+    while (!kilit_bos(kilit) && !son.hasExpired()) QThread::msleep(50);
+    ASSERT_TRUE(kilit_bos(kilit)) << "the ended run still holds its lock";
+    EXPECT_EQ(deneme::oku(kilit), "");
+
+    auto ikinci = deneme::baslat(k.yerel, {}, deneme::program(), QProcess::SeparateChannels);
+    EXPECT_TRUE(deneme::gunlukte_bekle(k.yerel, "hazir surum=1.0.0 dil=en", 2))
+        << ikinci->readAllStandardError().toStdString();
+    EXPECT_NE(ilk->state(), QProcess::NotRunning) << "the first ended: nothing held it";
+    const auto satirlar = deneme::gunluk(k.yerel);
+    const auto ikinci_basi =
+        std::find(satirlar.rbegin(), satirlar.rend(), Satir{"INFO", "vesikon", "baslatiliyor"});
+    ASSERT_NE(ikinci_basi + 1, satirlar.rend());
+    EXPECT_EQ(ikinci_basi[1], (Satir{"INFO", "vesikon", "kapaniyor (kod=0)"}));
+    EXPECT_EQ(deneme::sayi(satirlar, "toplu yazma birakildi: dosya=2/" +
+                                         std::to_string(FOTO_SAYISI) + " neden=sure"),
+              1);
+    EXPECT_EQ(deneme::sayi(satirlar, "cikis sebep=tek_ornek"), 0);
+
+    if (d.fuse) {
+        // Once the share answers, the process ends.
+        ::kill(std::stoi(daemon), SIGCONT);
+        const auto bitis = deneme::bekle(*ilk, SON_MS);
+        EXPECT_TRUE(bitis.bitti);
+        EXPECT_EQ(bitis.kod, 0);
+    }
+    ilk.reset();
+    std::vector<std::string> kalan;
+    for (const auto& g : fs::directory_iterator(k.hedef)) {
+        kalan.push_back(g.path().extension().string());
+        if (g.path().extension() == ".jpg") {
+            EXPECT_NO_THROW(oku(g.path())) << g.path();
+        }
+    }
+    std::sort(kalan.begin(), kalan.end());
+    EXPECT_EQ(kalan, (std::vector<std::string>{".gecici", ".jpg"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(, TakilanPaylasim,
+                         testing::Values(TakilanPay{"surucu", false}, TakilanPay{"fat", true}),
+                         [](const auto& bilgi) { return std::string(bilgi.param.ad); });
 
 }  // namespace
 }  // namespace vesikon
