@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "arayuz/mm_kutusu.h"
 #include "arayuz/orlavik_tema/orlavik_tema.h"
@@ -122,10 +124,9 @@ void OzelOlcuPenceresi::_bas_alanlari(bool acik) {
 
 const Json& OzelOlcuPenceresi::kayit() const { return _kayit; }
 
-std::optional<double> OzelOlcuPenceresi::_sayi(const MmKutusu* kutu,
-                                               std::string_view sinir_sorunu) {
+QString OzelOlcuPenceresi::_kutu_sorunu(const MmKutusu* kutu, std::string_view sinir_sorunu) const {
     const std::optional<double> sayi = kutu->yazilan();
-    if (sayi && kutu->minimum() <= *sayi && *sayi <= kutu->maximum()) return sayi;
+    if (sayi && kutu->minimum() <= *sayi && *sayi <= kutu->maximum()) return {};
     const QString metin = kutu->text().trimmed();
     // "-5" or "0,05" is a number as the language writes it: its answer is the
     // bounds, as for any number out of them.
@@ -137,37 +138,38 @@ std::optional<double> OzelOlcuPenceresi::_sayi(const MmKutusu* kutu,
         // "35,5" in English: the bounds would be no answer to it; "45.55" is
         // a number, of more decimals than the box takes. Quoted no wider than
         // the box, so that a long text wraps within the dialog.
-        _sorun->setText(
-            D(yerel_sayi ? "ozel.sorun.ondalik" : "ozel.sorun.sayi",
-              {{"alan", kutu->accessibleName()},
-               {"metin", _sorun->fontMetrics().elidedText(metin, Qt::ElideRight, kutu->width())},
-               {"ornek", kutu->textFromValue(ORNEK_MM)}}));
-    } else {
-        const QLocale yerel;
-        _sorun->setText(D(std::string("ozel.sorun.") + std::string(sinir_sorunu),
-                          {{"alt", yerel.toString(kutu->minimum(), 'g', 4)},
-                           {"ust", yerel.toString(kutu->maximum(), 'g', 4)}}));
+        return D(yerel_sayi ? "ozel.sorun.ondalik" : "ozel.sorun.sayi",
+                 {{"alan", kutu->accessibleName()},
+                  {"metin", _sorun->fontMetrics().elidedText(metin, Qt::ElideRight, kutu->width())},
+                  {"ornek", kutu->textFromValue(ORNEK_MM)}});
     }
-    return std::nullopt;
+    const QLocale yerel;
+    return D(std::string("ozel.sorun.") + std::string(sinir_sorunu),
+             {{"alt", yerel.toString(kutu->minimum(), 'g', 4)},
+              {"ust", yerel.toString(kutu->maximum(), 'g', 4)}});
 }
 
 void OzelOlcuPenceresi::dene() {
-    // Each box read once, in the form's order; this record is what is checked
-    // and what is handed over.
+    // The boxes in the form's order: the first that does not take its text
+    // stops the save.
+    std::vector<std::pair<const MmKutusu*, std::string_view>> kutular{{_en, "boyut"},
+                                                                      {_boy, "boyut"}};
+    if (_bas_var->isChecked())
+        kutular.insert(kutular.end(), {{_alt, "bas_siniri"}, {_ust, "bas_siniri"}});
+    for (const auto& [kutu, sinir_sorunu] : kutular) {
+        const QString sorun = _kutu_sorunu(kutu, sinir_sorunu);
+        if (!sorun.isEmpty()) {
+            _sorun->setText(sorun);
+            return;
+        }
+    }
+    // What the boxes show is what is checked and what is handed over.
     Json k = Json::object();
     k["ad"] = _ad->text().toStdString();
-    const std::optional<double> en = _sayi(_en, "boyut");
-    if (!en) return;
-    const std::optional<double> boy = _sayi(_boy, "boyut");
-    if (!boy) return;
-    k["genislik_mm"] = *en;
-    k["yukseklik_mm"] = *boy;
+    k["genislik_mm"] = *_en->yazilan();
+    k["yukseklik_mm"] = *_boy->yazilan();
     if (_bas_var->isChecked()) {
-        const std::optional<double> alt = _sayi(_alt, "bas_siniri");
-        if (!alt) return;
-        const std::optional<double> ust = _sayi(_ust, "bas_siniri");
-        if (!ust) return;
-        k["bas_mm"] = Json::array({*alt, *ust});
+        k["bas_mm"] = Json::array({*_alt->yazilan(), *_ust->yazilan()});
         k["bas_tanimi"] = _tanim->currentData().toString().toStdString();
     }
     try {

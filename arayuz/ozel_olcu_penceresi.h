@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QDialog>
-#include <optional>
 #include <string_view>
 
 #include "cekirdek/json_dosya.h"
@@ -42,9 +41,9 @@ public:
 private:
     static MmKutusu* _mm(double deger, const QString& ad, double en_az = 10.0);
     void _bas_alanlari(bool acik);
-    // The number a box shows, or none after putting in the error line why
-    // the box does not take its text.
-    std::optional<double> _sayi(const MmKutusu* kutu, std::string_view sinir_sorunu);
+    // Why a box does not take its text, as the error line says it; empty
+    // when it takes it. `sinir_sorunu` names the line of the box's bounds.
+    QString _kutu_sorunu(const MmKutusu* kutu, std::string_view sinir_sorunu) const;
 
     QShortcut* _f1;
     QLineEdit* _ad;
