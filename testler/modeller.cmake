@@ -4,24 +4,19 @@
 # build folder holds a copy of just the models the folder has, the same ones
 # the install puts down.
 #
-#   cmake -DKAYNAK=<source folder> -DURETICI=<CMake generator> -P modeller.cmake
+#   cmake -DKAYNAK=<source folder> -DURETICI=<CMake generator> -DKOK=<a folder of its own>
+#         -P modeller.cmake
 cmake_minimum_required(VERSION 3.25)
 
-if(DEFINED ENV{TMPDIR} AND IS_DIRECTORY "$ENV{TMPDIR}")
-  set(gecici "$ENV{TMPDIR}")
-else()
-  set(gecici /tmp)
-endif()
-string(RANDOM LENGTH 10 ek)
-set(kok "${gecici}/vesikon-modeller-${ek}")
-set(derleme "${kok}/derleme")
+file(REMOVE_RECURSE "${KOK}")
+set(derleme "${KOK}/derleme")
 
 macro(dur ileti)
-  file(REMOVE_RECURSE "${kok}")
+  file(REMOVE_RECURSE "${KOK}")
   message(FATAL_ERROR "${ileti}")
 endmacro()
 
-file(WRITE "${kok}/proje/CMakeLists.txt"
+file(WRITE "${KOK}/proje/CMakeLists.txt"
      "cmake_minimum_required(VERSION 3.25)\nproject(modeller NONE)\ninclude([==[${KAYNAK}/cmake/veri.cmake]==])\n")
 
 # The model folder's name and the models in it.
@@ -30,20 +25,20 @@ foreach(adim iki:face_detector.tflite,face_landmarks_detector.tflite tek:face_de
   list(GET adim 0 ad)
   list(GET adim 1 modeller)
   string(REPLACE "," ";" modeller "${modeller}")
-  set(klasor "${kok}/${ad}")
+  set(klasor "${KOK}/${ad}")
   file(MAKE_DIRECTORY "${klasor}")
   foreach(model IN LISTS modeller)
     file(WRITE "${klasor}/${model}" "stand-in of ${model} in ${ad}")
   endforeach()
 
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -S "${kok}/proje" -B "${derleme}" -G "${URETICI}"
+    COMMAND ${CMAKE_COMMAND} -S "${KOK}/proje" -B "${derleme}" -G "${URETICI}"
             "-DVESIKON_MODEL_KLASORU=${klasor}"
     RESULT_VARIABLE kod OUTPUT_VARIABLE cikti ERROR_VARIABLE cikti)
   if(NOT kod EQUAL 0)
     dur("configuring with the models of '${ad}' failed:\n${cikti}")
   endif()
-  set(onek "${kok}/kurulum-${ad}")
+  set(onek "${KOK}/kurulum-${ad}")
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env --unset=DESTDIR ${CMAKE_COMMAND} --install "${derleme}" --prefix "${onek}"
     RESULT_VARIABLE kod OUTPUT_VARIABLE cikti ERROR_VARIABLE cikti)
@@ -65,4 +60,4 @@ foreach(adim iki:face_detector.tflite,face_landmarks_detector.tflite tek:face_de
     endforeach()
   endforeach()
 endforeach()
-file(REMOVE_RECURSE "${kok}")
+file(REMOVE_RECURSE "${KOK}")
