@@ -493,36 +493,59 @@ TEST_F(AnaPencereTesti, KapanistaGelenSinyalYazilanDosyayiKesmez) {
 }
 
 // Nor does it cut the close's wait for the opener or the preparer: each has
-// ended when the close does.
+// ended when the close does. The preparer's photo is held until the close
+// has been told of the signal and asks again, so it is still busy then.
 TEST_F(AnaPencereTesti, KapanistaGelenSinyalIscileriBeklemeyiKesmez) {
     ORNEKLER_GEREKIR();
     ANA_MODELLER_GEREKIR();
+    using namespace std::chrono_literals;
     const struct {
         const char* ad;
-        std::function<QThread*(AnaPencere&)> baslat;
+        std::function<QThread*(AnaPencere&, std::shared_future<void> kapi)> baslat;
     } durumlar[] = {
         {"opener",
-         [this](AnaPencere& p) -> QThread* {
+         [this](AnaPencere& p, std::shared_future<void>) -> QThread* {
              p.ac(ornek("biden.jpg"));
              return p._is;
          }},
         {"preparer",
-         [this](AnaPencere& p) -> QThread* {
-             p.kuyruk_ac({ornek("obama.jpg"), ornek("biden.jpg")});
-             if (!bekle([&] { return p._is == nullptr; })) return nullptr;
-             p.hepsini_kaydet();
-             return p._toplu_is;
+         [this](AnaPencere& p, std::shared_future<void> kapi) -> QThread* {
+             auto girdi = std::make_shared<std::promise<void>>();
+             std::future<void> girdi_oldu = girdi->get_future();
+             auto* is = new HazirlamaIsi(
+                 {KuyrukOgesi{ornek("obama.jpg")}}, p._secili_olcu(), 300,
+                 [girdi, kapi, tutucu = p._algilayici] {
+                     girdi->set_value();
+                     kapi.wait_for(60s);
+                     return tutucu->al();
+                 },
+                 &p);
+             p._toplu_is = is;
+             is->start();
+             return girdi_oldu.wait_for(60s) == std::future_status::ready ? is : nullptr;
          }},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
         auto p = pencere_yap();
-        p->sinyal_sorusu_ata([] { return true; });
-        const QPointer<QThread> is = d.baslat(*p);
+        std::promise<void> kapi;
+        bool acik = false;
+        const auto ac = [&] {
+            if (!std::exchange(acik, true)) kapi.set_value();
+        };
+        // A worker left held would otherwise outlive the test.
+        const deneme::Sonunda sonunda{ac};
+        int sorulan = 0;
+        p->sinyal_sorusu_ata([&] {
+            if (++sorulan == 2) ac();
+            return true;
+        });
+        const QPointer<QThread> is = d.baslat(*p, kapi.get_future().share());
         ASSERT_TRUE(is);
         p->close();
         ASSERT_TRUE(is);
         EXPECT_TRUE(is->isFinished());
+        ac();
         is->wait();
     }
 }
