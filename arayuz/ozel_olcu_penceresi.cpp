@@ -125,24 +125,20 @@ void OzelOlcuPenceresi::_bas_alanlari(bool acik) {
 const Json& OzelOlcuPenceresi::kayit() const { return _kayit; }
 
 QString OzelOlcuPenceresi::_kutu_sorunu(const MmKutusu* kutu, std::string_view sinir_sorunu) const {
-    const std::optional<double> sayi = kutu->yazilan();
-    if (sayi && kutu->minimum() <= *sayi && *sayi <= kutu->maximum()) return {};
-    const QString metin = kutu->text().trimmed();
-    // "-5" or "0,05" is a number as the language writes it: its answer is the
-    // bounds, as for any number out of them.
-    bool yerel_sayi = false;
-    const double yerel_deger = kutu->locale().toDouble(metin, &yerel_sayi);
-    const bool sinir_disi =
-        yerel_sayi && (yerel_deger < kutu->minimum() || yerel_deger > kutu->maximum());
-    if (!sayi && !metin.isEmpty() && !sinir_disi) {
-        // "35,5" in English: the bounds would be no answer to it; "45.55" is
-        // a number, of more decimals than the box takes. Quoted no wider than
-        // the box, so that a long text wraps within the dialog.
-        return D(yerel_sayi ? "ozel.sorun.ondalik" : "ozel.sorun.sayi",
+    using Sorun = SayiKutusu::Sorun;
+    const Sorun sorun = kutu->sorun();
+    if (sorun == Sorun::yok) return {};
+    if (sorun == Sorun::bicim || sorun == Sorun::ondalik) {
+        // The bounds would be no answer to "35,5" in English or to "45.55".
+        // Quoted no wider than the box, so that a long text wraps within the
+        // dialog.
+        const QString metin = kutu->text().trimmed();
+        return D(sorun == Sorun::ondalik ? "ozel.sorun.ondalik" : "ozel.sorun.sayi",
                  {{"alan", kutu->accessibleName()},
                   {"metin", _sorun->fontMetrics().elidedText(metin, Qt::ElideRight, kutu->width())},
                   {"ornek", kutu->textFromValue(ORNEK_MM)}});
     }
+    // A number out of the range, "-5" and "0,05" among them, or none at all.
     const QLocale yerel;
     return D(std::string("ozel.sorun.") + std::string(sinir_sorunu),
              {{"alt", yerel.toString(kutu->minimum(), 'g', 4)},

@@ -4,10 +4,12 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QList>
 #include <QLocale>
 #include <QPainter>
 #include <QPen>
 #include <QScopedValueRollback>
+#include <QString>
 #include <QStringView>
 #include <algorithm>
 
@@ -23,44 +25,103 @@ struct Okunan {
     QValidator::State durum;
     // The number the text shows, for a text that is exactly one.
     std::optional<double> sayi;
+    SayiKutusu::Sorun sorun;
 };
 
-// Digits in any of the locale's scripts, at most one decimal separator ('.'
-// or the locale's own) and at most `ondalik` digits after it, nothing else;
-// blanks around it are ignored. Without decimals no separator is read.
-Okunan oku(const QString& metin, const QLocale& yerel, int ondalik, double en_az, double en_cok) {
-    const QString ayirac = yerel.decimalPoint();
-    const QStringView yazi = QStringView(metin).trimmed();
+// A text as a number, its sign aside.
+struct Yazim {
+    bool eksi = false;
+    bool gruplu = false;
+    bool ayirac = false;
+    int ondalik = 0;  // digits after the decimal separator
+    // Digits and a point, as the C locale writes it; empty without a digit.
     QString c_bicimi;
-    bool basamak_var = false;
-    bool ayirac_var = false;
-    int ondalik_basamak = 0;
-    for (qsizetype i = 0; i < yazi.size();) {
-        const QStringView kalan = yazi.mid(i);
-        const qsizetype ayirac_boyu = kalan.startsWith(ayirac) ? ayirac.size()
-                                      : kalan.front() == u'.'  ? 1
-                                                               : 0;
-        if (ayirac_boyu > 0) {
-            if (ayirac_var || ondalik == 0) return {QValidator::Invalid};
-            ayirac_var = true;
-            c_bicimi += u'.';
-            i += ayirac_boyu;
+};
+
+// Digits in any of the locale's scripts and at most one decimal separator,
+// any of `ayiraclar`; nothing else.
+bool duz_oku(QStringView yazi, const QString& ayiraclar, Yazim& y) {
+    for (const QChar c : yazi) {
+        if (ayiraclar.contains(c)) {
+            if (y.ayirac) return false;
+            y.ayirac = true;
+            y.c_bicimi += u'.';
             continue;
         }
-        const int rakam = kalan.front().digitValue();
-        if (rakam < 0) return {QValidator::Invalid};
-        basamak_var = true;
-        if (ayirac_var && ++ondalik_basamak > ondalik) return {QValidator::Invalid};
-        c_bicimi += QChar(u'0' + rakam);
-        ++i;
+        const int rakam = c.digitValue();
+        if (rakam < 0) return false;
+        if (y.ayirac) ++y.ondalik;
+        y.c_bicimi += QChar(u'0' + rakam);
     }
-    if (!basamak_var) return {QValidator::Intermediate};
-    const double sayi = QLocale::c().toDouble(c_bicimi);
+    return true;
+}
+
+// The language's own form with group separators: "1.000,5" in Turkish,
+// "1,000.5" in English.
+bool gruplu_oku(QStringView yazi, const QLocale& yerel, Yazim& y) {
+    const QString ayirac = yerel.decimalPoint();
+    const qsizetype yer = yazi.indexOf(ayirac);
+    const QStringView tam = yer < 0 ? yazi : yazi.first(yer);
+    const QList<QStringView> gruplar = tam.split(yerel.groupSeparator());
+    if (gruplar.size() < 2 || gruplar.front().isEmpty() || gruplar.front().size() > 3) return false;
+    for (qsizetype i = 1; i < gruplar.size(); ++i)
+        if (gruplar[i].size() != 3) return false;
+    Yazim tam_yazim;
+    for (const QStringView grup : gruplar)
+        if (!duz_oku(grup, {}, tam_yazim)) return false;
+    y.c_bicimi = tam_yazim.c_bicimi;
+    y.gruplu = true;
+    if (yer < 0) return true;
+    Yazim kesir;
+    if (!duz_oku(yazi.mid(yer + ayirac.size()), {}, kesir)) return false;
+    y.ayirac = true;
+    y.ondalik = kesir.c_bicimi.size();
+    y.c_bicimi += u'.' + kesir.c_bicimi;
+    return true;
+}
+
+// A minus, then digits with at most one decimal separator, a point or the
+// language's own, or else the language's own form with group separators.
+std::optional<Yazim> yazim(QStringView yazi, const QLocale& yerel) {
+    Yazim y;
+    for (const QString& eksi : {yerel.negativeSign(), QStringLiteral("-")})
+        if (yazi.startsWith(eksi)) {
+            y.eksi = true;
+            yazi = yazi.mid(eksi.size());
+            break;
+        }
+    Yazim duz = y;
+    if (duz_oku(yazi, u'.' + yerel.decimalPoint(), duz)) return duz;
+    if (gruplu_oku(yazi, yerel, y)) return y;
+    return std::nullopt;
+}
+
+// What the box takes, and why it takes no other text: digits in any of the
+// locale's scripts, at most one decimal separator ('.' or the locale's own)
+// and at most `ondalik` digits after it, nothing else; blanks around it are
+// ignored. Without decimals no separator is taken.
+Okunan oku(const QString& metin, const QLocale& yerel, int ondalik, double en_az, double en_cok) {
+    using Sorun = SayiKutusu::Sorun;
+    const QStringView yazi = QStringView(metin).trimmed();
+    if (yazi.isEmpty()) return {QValidator::Intermediate, {}, Sorun::bos};
+    const std::optional<Yazim> y = yazim(yazi, yerel);
+    if (!y || y->c_bicimi.count(u'.') == y->c_bicimi.size()) {
+        // A lone separator may be the start of a number.
+        const bool yolda = y && !y->eksi && (!y->ayirac || ondalik > 0);
+        return {yolda ? QValidator::Intermediate : QValidator::Invalid, {}, Sorun::bicim};
+    }
+    const double mutlak = QLocale::c().toDouble(y->c_bicimi);
+    const double sayi = y->eksi ? -mutlak : mutlak;
+    const bool fazla_ondalik = y->ondalik > ondalik || (y->ayirac && ondalik == 0);
+    const Sorun sorun = sayi < en_az || sayi > en_cok ? Sorun::sinir
+                        : y->eksi || y->gruplu        ? Sorun::bicim
+                        : fazla_ondalik               ? Sorun::ondalik
+                                                      : Sorun::yok;
+    if (sorun == Sorun::yok) return {QValidator::Acceptable, sayi, sorun};
+    if (y->eksi || y->gruplu || fazla_ondalik) return {QValidator::Invalid, {}, sorun};
     // More digits only make a number larger; one below the range may still
     // be on its way.
-    if (sayi > en_cok) return {QValidator::Invalid, sayi};
-    if (sayi < en_az) return {QValidator::Intermediate, sayi};
-    return {QValidator::Acceptable, sayi};
+    return {sayi > en_cok ? QValidator::Invalid : QValidator::Intermediate, sayi, sorun};
 }
 
 Okunan oku(const SayiKutusu& kutu, const QString& metin) {
@@ -97,9 +158,11 @@ SayiKutusu::SayiKutusu(QWidget* ust) : QDoubleSpinBox(ust) {
 
 std::optional<double> SayiKutusu::yazilan() const { return oku(*this, text()).sayi; }
 
+SayiKutusu::Sorun SayiKutusu::sorun() const { return oku(*this, text()).sorun; }
+
 bool SayiKutusu::reddedildi() const { return _reddedildi && !_alinir(); }
 
-bool SayiKutusu::_alinir() const { return oku(*this, text()).durum == QValidator::Acceptable; }
+bool SayiKutusu::_alinir() const { return sorun() == Sorun::yok; }
 
 void SayiKutusu::_metin_degisti(const QString& metin) {
     const QValidator::State durum = oku(*this, metin).durum;

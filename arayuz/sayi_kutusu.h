@@ -23,9 +23,23 @@ class SayiKutusu : public QDoubleSpinBox {
 public:
     explicit SayiKutusu(QWidget* ust = nullptr);
 
+    // Why the box does not take a text.
+    enum class Sorun {
+        yok,      // it takes it
+        bos,      // nothing typed
+        bicim,    // no number, or one with a sign or group separators, which
+                  // the box takes in no range
+        ondalik,  // a number of the range, of more decimals than it shows
+        sinir,    // a number out of the range
+    };
+
     // The number the text shows, in the range or not; none for a text that
     // is not exactly one number with at most decimals() decimals.
     std::optional<double> yazilan() const;
+    // Why it does not take its text, by the one reading that decides what
+    // it takes. A minus or the language's group separators ("-5", "1.000,5"
+    // in Turkish) are read only to tell a number out of the range.
+    Sorun sorun() const;
     // The text shown is one the box did not take.
     bool reddedildi() const;
 

@@ -168,8 +168,9 @@ void yaz(QDoubleSpinBox* kutu, const char* metin) {
 }
 
 // What each box shows when Enter is pressed is what is saved, or the save
-// stops with a line that says what the box takes: its bounds, or how this
-// language writes a number. The record handed over is the one checked, also
+// stops with a line that names the fault the box found: a number out of its
+// bounds, one of more decimals than it takes, or no number as this language
+// writes one. The record handed over is the one checked, also
 // once the dialog has closed and its boxes have put their old values back.
 TEST_F(OzelOlcuTesti, YazilanKaydedilirYaDaKutununAldigiSoylenir) {
     struct Satir {
@@ -208,6 +209,88 @@ TEST_F(OzelOlcuTesti, YazilanKaydedilirYaDaKutununAldigiSoylenir) {
         {"en", {"0.05", E, E, E}, "Width and height must be between 10 and 200 mm."},
         {"en", {E, E, "0.05", E}, "Head heights must be between 0.1 and 200 mm."},
         {"en", {"5", E, "0", E}, "Width and height must be between 10 and 200 mm."},
+        // A point is the decimal sign in every language; a plus or an
+        // exponent makes no number of the language's form, a minus one below
+        // the bounds.
+        {"en",
+         {"45.55", E, E, E},
+         "Width (mm): “45.55” has more decimals than the box takes; write it like 35.5, with at "
+         "most one decimal."},
+        {"en",
+         {E, E, "45.55", E},
+         "Smallest head height (mm): “45.55” has more decimals than the box takes; write it like "
+         "35.5, with at most one decimal."},
+        {"en",
+         {E, E, E, "45.55"},
+         "Largest head height (mm): “45.55” has more decimals than the box takes; write it like "
+         "35.5, with at most one decimal."},
+        {"en",
+         {"36.555", E, E, E},
+         "Width (mm): “36.555” has more decimals than the box takes; write it like 35.5, with at "
+         "most one decimal."},
+        {"en",
+         {E, "36.555", E, E},
+         "Height (mm): “36.555” has more decimals than the box takes; write it like 35.5, with at "
+         "most one decimal."},
+        {"en",
+         {E, E, "36.555", E},
+         "Smallest head height (mm): “36.555” has more decimals than the box takes; write it like "
+         "35.5, with at most one decimal."},
+        {"en",
+         {E, E, E, "36.555"},
+         "Largest head height (mm): “36.555” has more decimals than the box takes; write it like "
+         "35.5, with at most one decimal."},
+        {"en",
+         {"+35", E, E, E},
+         "Width (mm): “+35” is not a number as English writes it; write it like 35.5, with at most "
+         "one decimal."},
+        {"en",
+         {E, "+35", E, E},
+         "Height (mm): “+35” is not a number as English writes it; write it like 35.5, with at "
+         "most one decimal."},
+        {"en",
+         {E, E, "+35", E},
+         "Smallest head height (mm): “+35” is not a number as English writes it; write it like "
+         "35.5, with at most one decimal."},
+        {"en",
+         {E, E, E, "+35"},
+         "Largest head height (mm): “+35” is not a number as English writes it; write it like "
+         "35.5, with at most one decimal."},
+        {"en",
+         {"3.5e1", E, E, E},
+         "Width (mm): “3.5e1” is not a number as English writes it; write it like 35.5, with at "
+         "most one decimal."},
+        {"en",
+         {E, "3.5e1", E, E},
+         "Height (mm): “3.5e1” is not a number as English writes it; write it like 35.5, with at "
+         "most one decimal."},
+        {"en",
+         {E, E, "3.5e1", E},
+         "Smallest head height (mm): “3.5e1” is not a number as English writes it; write it like "
+         "35.5, with at most one decimal."},
+        {"en",
+         {E, E, E, "3.5e1"},
+         "Largest head height (mm): “3.5e1” is not a number as English writes it; write it like "
+         "35.5, with at most one decimal."},
+        {"en",
+         {"0,05", E, E, E},
+         "Width (mm): “0,05” is not a number as English writes it; write it like 35.5, with at "
+         "most one decimal."},
+        {"en",
+         {E, "0,05", E, E},
+         "Height (mm): “0,05” is not a number as English writes it; write it like 35.5, with at "
+         "most one decimal."},
+        {"en",
+         {E, E, "0,05", E},
+         "Smallest head height (mm): “0,05” is not a number as English writes it; write it like "
+         "35.5, with at most one decimal."},
+        {"en",
+         {E, E, E, "0,05"},
+         "Largest head height (mm): “0,05” is not a number as English writes it; write it like "
+         "35.5, with at most one decimal."},
+        {"en", {E, "-5", E, E}, "Width and height must be between 10 and 200 mm."},
+        {"en", {E, E, "-5", E}, "Head heights must be between 0.1 and 200 mm."},
+        {"en", {E, E, E, "-5"}, "Head heights must be between 0.1 and 200 mm."},
         {"en",
          {E, E, "40", "36"},
          "The smallest head height must be below the largest, and the largest below the "
@@ -228,6 +311,76 @@ TEST_F(OzelOlcuTesti, YazilanKaydedilirYaDaKutununAldigiSoylenir) {
          "En çok baş yüksekliği (mm): “36,55” kutunun aldığından çok ondalık içeriyor; 35,5 "
          "gibi, en çok bir ondalıkla yazın."},
         {"tr", {E, "5", E, E}, "Genişlik ve yükseklik 10 ile 200 mm arasında olmalı."},
+        {"tr",
+         {"45.55", E, E, E},
+         "Genişlik (mm): “45.55” kutunun aldığından çok ondalık içeriyor; 35,5 gibi, en çok bir "
+         "ondalıkla yazın."},
+        {"tr",
+         {E, "45.55", E, E},
+         "Yükseklik (mm): “45.55” kutunun aldığından çok ondalık içeriyor; 35,5 gibi, en çok bir "
+         "ondalıkla yazın."},
+        {"tr",
+         {E, E, "45.55", E},
+         "En az baş yüksekliği (mm): “45.55” kutunun aldığından çok ondalık içeriyor; 35,5 gibi, "
+         "en çok bir ondalıkla yazın."},
+        {"tr",
+         {E, E, E, "45.55"},
+         "En çok baş yüksekliği (mm): “45.55” kutunun aldığından çok ondalık içeriyor; 35,5 gibi, "
+         "en çok bir ondalıkla yazın."},
+        {"tr",
+         {"36.555", E, E, E},
+         "Genişlik (mm): “36.555” kutunun aldığından çok ondalık içeriyor; 35,5 gibi, en çok bir "
+         "ondalıkla yazın."},
+        {"tr",
+         {E, "36.555", E, E},
+         "Yükseklik (mm): “36.555” kutunun aldığından çok ondalık içeriyor; 35,5 gibi, en çok bir "
+         "ondalıkla yazın."},
+        {"tr",
+         {E, E, "36.555", E},
+         "En az baş yüksekliği (mm): “36.555” kutunun aldığından çok ondalık içeriyor; 35,5 gibi, "
+         "en çok bir ondalıkla yazın."},
+        {"tr",
+         {E, E, E, "36.555"},
+         "En çok baş yüksekliği (mm): “36.555” kutunun aldığından çok ondalık içeriyor; 35,5 gibi, "
+         "en çok bir ondalıkla yazın."},
+        {"tr",
+         {"+35", E, E, E},
+         "Genişlik (mm): “+35” Türkçe yazılışta bir sayı değil; 35,5 gibi, en çok bir ondalıkla "
+         "yazın."},
+        {"tr",
+         {E, "+35", E, E},
+         "Yükseklik (mm): “+35” Türkçe yazılışta bir sayı değil; 35,5 gibi, en çok bir ondalıkla "
+         "yazın."},
+        {"tr",
+         {E, E, "+35", E},
+         "En az baş yüksekliği (mm): “+35” Türkçe yazılışta bir sayı değil; 35,5 gibi, en çok bir "
+         "ondalıkla yazın."},
+        {"tr",
+         {E, E, E, "+35"},
+         "En çok baş yüksekliği (mm): “+35” Türkçe yazılışta bir sayı değil; 35,5 gibi, en çok bir "
+         "ondalıkla yazın."},
+        {"tr",
+         {"3.5e1", E, E, E},
+         "Genişlik (mm): “3.5e1” Türkçe yazılışta bir sayı değil; 35,5 gibi, en çok bir ondalıkla "
+         "yazın."},
+        {"tr",
+         {E, "3.5e1", E, E},
+         "Yükseklik (mm): “3.5e1” Türkçe yazılışta bir sayı değil; 35,5 gibi, en çok bir ondalıkla "
+         "yazın."},
+        {"tr",
+         {E, E, "3.5e1", E},
+         "En az baş yüksekliği (mm): “3.5e1” Türkçe yazılışta bir sayı değil; 35,5 gibi, en çok "
+         "bir ondalıkla yazın."},
+        {"tr",
+         {E, E, E, "3.5e1"},
+         "En çok baş yüksekliği (mm): “3.5e1” Türkçe yazılışta bir sayı değil; 35,5 gibi, en çok "
+         "bir ondalıkla yazın."},
+        {"tr", {E, "0,05", E, E}, "Genişlik ve yükseklik 10 ile 200 mm arasında olmalı."},
+        {"tr", {E, E, E, "0,05"}, "Baş yükseklikleri 0,1 ile 200 mm arasında olmalı."},
+        {"tr", {"-5", E, E, E}, "Genişlik ve yükseklik 10 ile 200 mm arasında olmalı."},
+        {"tr", {E, "-5", E, E}, "Genişlik ve yükseklik 10 ile 200 mm arasında olmalı."},
+        {"tr", {E, E, "-5", E}, "Baş yükseklikleri 0,1 ile 200 mm arasında olmalı."},
+        {"tr", {E, E, E, "-5"}, "Baş yükseklikleri 0,1 ile 200 mm arasında olmalı."},
     };
     for (const Satir& s : tablo) {
         std::string iz = s.dil;
