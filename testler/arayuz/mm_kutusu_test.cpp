@@ -16,6 +16,7 @@
 #include <QValidator>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "arayuz/orlavik_tema/orlavik_tema.h"
@@ -120,19 +121,16 @@ enum class Onay { enter, tab };
 // ready to take a value of the box's range, and what that window does with
 // the confirmed text.
 struct Kutu {
-    const char* ad;  // its accessible name
+    const char* ad;  // the key of its accessible name
     enum { boyut, bas, kagit } tur;
     const char* anahtar;  // the dialog record's key
     int sira = 0;         // within "bas_mm"
 };
 
 const Kutu KUTULAR[] = {
-    {"Width (mm)", Kutu::boyut, "genislik_mm"},
-    {"Height (mm)", Kutu::boyut, "yukseklik_mm"},
-    {"Smallest head height (mm)", Kutu::bas, "bas_mm", 0},
-    {"Largest head height (mm)", Kutu::bas, "bas_mm", 1},
-    {"Width (mm)", Kutu::kagit, nullptr},
-    {"Height (mm)", Kutu::kagit, nullptr},
+    {"ozel.en", Kutu::boyut, "genislik_mm"},  {"ozel.boy", Kutu::boyut, "yukseklik_mm"},
+    {"ozel.alt", Kutu::bas, "bas_mm", 0},     {"ozel.ust", Kutu::bas, "bas_mm", 1},
+    {"sayfa.kagit.en", Kutu::kagit, nullptr}, {"sayfa.kagit.boy", Kutu::kagit, nullptr},
 };
 
 QDoubleSpinBox* bul(QWidget& pencere, const QString& ad) {
@@ -151,59 +149,80 @@ void yaz(QWidget& pencere, QDoubleSpinBox* kutu, const char* metin, Onay onay) {
 }
 
 // What is typed is what is used, or the box keeps it as typed, marked, and
-// the window says what is wrong: no keystroke is dropped and no other number
-// is put in its place. In the custom size dialog Enter reaches the save
-// button, which is pressed after Tab; the sheet window uses its paper at
-// once. A value of none is a refusal.
+// the window says what is wrong in the language the program runs in: no
+// keystroke is dropped and no other number is put in its place. In the
+// custom size dialog Enter reaches the save button, which is pressed after
+// Tab; the sheet window uses its paper at once.
 TEST_F(MmKutusuTesti, OnaylananMetinKullanilirYaDaSorunuSoylenir) {
     ORNEKLER_GEREKIR();
     struct Satir {
         const char* dil;
         const char* metin;
-        std::optional<double> boyut, bas, kagit;  // the value used, per box kind
-        // A number as the language writes it, though not only digits.
-        bool sayi = false;
+        // Per box kind, the value used, or the line of its refusal; "%1"
+        // stands for the box's name.
+        std::variant<double, const char*> boyut, bas, kagit;
     };
+    const char* TR_BOYUT = "Genişlik ve yükseklik 10 ile 200 mm arasında olmalı.";
+    const char* TR_BAS = "Baş yükseklikleri 0,1 ile 200 mm arasında olmalı.";
+    const char* TR_KAGIT = "Genişlik ve yükseklik 50 ile 500 mm arasında olmalı.";
+    const char* EN_BOYUT = "Width and height must be between 10 and 200 mm.";
+    const char* EN_BAS = "Head heights must be between 0.1 and 200 mm.";
+    const char* EN_KAGIT = "Width and height must be between 50 and 500 mm.";
     const Satir tablo[] = {
-        {"tr", "5", {}, 5.0, {}},       {"tr", "999", {}, {}, {}},
-        {"tr", "600", {}, {}, {}},      {"tr", "1,000.5", {}, {}, {}},
-        {"tr", "35,5", 35.5, 35.5, {}}, {"tr", "120.5", 120.5, 120.5, 120.5},
-        {"en", "5", {}, 5.0, {}},       {"en", "999", {}, {}, {}},
-        {"en", "600", {}, {}, {}},      {"en", "1,000.5", {}, {}, {}, true},
-        {"en", "35,5", {}, {}, {}},     {"en", "120.5", 120.5, 120.5, 120.5},
+        {"tr", "5", TR_BOYUT, 5.0, TR_KAGIT},
+        {"tr", "999", TR_BOYUT, TR_BAS, TR_KAGIT},
+        {"tr", "600", TR_BOYUT, TR_BAS, TR_KAGIT},
+        {"tr", "1,000.5",
+         "%1: “1,000.5” Türkçe yazılışta bir sayı değil; 35,5 gibi, en çok bir ondalıkla yazın.",
+         "%1: “1,000.5” Türkçe yazılışta bir sayı değil; 35,5 gibi, en çok bir ondalıkla yazın.",
+         TR_KAGIT},
+        {"tr", "35,5", 35.5, 35.5, TR_KAGIT},
+        {"tr", "120.5", 120.5, 120.5, 120.5},
+        {"en", "5", EN_BOYUT, 5.0, EN_KAGIT},
+        {"en", "999", EN_BOYUT, EN_BAS, EN_KAGIT},
+        {"en", "600", EN_BOYUT, EN_BAS, EN_KAGIT},
+        {"en", "1,000.5", EN_BOYUT, EN_BAS, EN_KAGIT},
+        {"en", "35,5",
+         "%1: “35,5” is not a number as English writes it; write it like 35.5, with at most one "
+         "decimal.",
+         "%1: “35,5” is not a number as English writes it; write it like 35.5, with at most one "
+         "decimal.",
+         EN_KAGIT},
+        {"en", "120.5", 120.5, 120.5, 120.5},
     };
-    const std::string boyut_sorunu = "Width and height must be between 10 and 200 mm.";
-    const std::string kagit_sorunu = "Width and height must be between 50 and 500 mm.";
 
     for (const Satir& s : tablo) {
-        QLocale::setDefault(QLocale(QString::fromLatin1(s.dil)));
+        deneme::dil_kur(s.dil);
         for (const Kutu& k : KUTULAR) {
             for (const Onay onay : {Onay::enter, Onay::tab}) {
                 SCOPED_TRACE(std::string(s.dil) + " \"" + s.metin + "\" in " + k.ad +
-                             (k.tur == Kutu::kagit ? " of the paper" : " of the size") +
                              (onay == Onay::enter ? ", Enter" : ", Tab"));
+                const auto& beklenen = k.tur == Kutu::boyut ? s.boyut
+                                       : k.tur == Kutu::bas ? s.bas
+                                                            : s.kagit;
+                const double* deger = std::get_if<double>(&beklenen);
                 if (k.tur == Kutu::kagit) {
                     // Typed over an empty tray, which the window need not draw
                     // at each keystroke; the entry comes before the paper is read.
                     Sepet sepet;
                     SayfaPenceresi p(sepet, 300);
                     p.kagit_sec("ozel");
-                    QDoubleSpinBox* kutu = bul(p, k.ad);
+                    QDoubleSpinBox* kutu = bul(p, D(k.ad));
                     ASSERT_TRUE(kutu);
                     yaz(p, kutu, s.metin, onay);
                     sepet.push_back(deneme::sepet_ogesi());
                     auto* durum = p.findChild<QLabel*>("durum");
-                    if (s.kagit) {
+                    if (deger) {
                         const Kagit kagit = p.kagit();
-                        EXPECT_DOUBLE_EQ(std::string(k.ad) == "Width (mm)" ? kagit.genislik_mm
-                                                                           : kagit.yukseklik_mm,
-                                         *s.kagit);
+                        EXPECT_DOUBLE_EQ(std::string(k.ad) == "sayfa.kagit.en" ? kagit.genislik_mm
+                                                                               : kagit.yukseklik_mm,
+                                         *deger);
                         EXPECT_FALSE(reddedildi(kutu));
                         EXPECT_TRUE(p.yerlesim());
                     } else {
                         EXPECT_EQ(kutu->text().toStdString(), s.metin) << "the text stays as typed";
                         EXPECT_TRUE(reddedildi(kutu));
-                        EXPECT_EQ(durum->text().toStdString(), kagit_sorunu);
+                        EXPECT_EQ(durum->text().toStdString(), std::get<const char*>(beklenen));
                         EXPECT_FALSE(p.yerlesim()) << "a refused side is not used";
                         EXPECT_FALSE(p.sayfa_goruntusu(300));
                     }
@@ -214,41 +233,28 @@ TEST_F(MmKutusuTesti, OnaylananMetinKullanilirYaDaSorunuSoylenir) {
                 if (k.tur == Kutu::bas) {
                     // Room for any head bound of the box's range.
                     p.findChild<QCheckBox*>()->setChecked(true);
-                    bul(p, "Height (mm)")->setValue(200.0);
-                    bul(p, "Smallest head height (mm)")->setValue(1.0);
-                    bul(p, "Largest head height (mm)")->setValue(199.0);
+                    bul(p, D("ozel.boy"))->setValue(200.0);
+                    bul(p, D("ozel.alt"))->setValue(1.0);
+                    bul(p, D("ozel.ust"))->setValue(199.0);
                 }
-                QDoubleSpinBox* kutu = bul(p, k.ad);
+                QDoubleSpinBox* kutu = bul(p, D(k.ad));
                 ASSERT_TRUE(kutu);
                 yaz(p, kutu, s.metin, onay);
                 if (onay == Onay::tab && p.isVisible())
                     p.findChild<orlavik_tema::BirincilDugme*>()->click();
-                const std::optional<double> beklenen = k.tur == Kutu::boyut ? s.boyut : s.bas;
-                if (beklenen) {
+                if (deger) {
                     EXPECT_EQ(p.result(), QDialog::Accepted);
                     const Json kayit = p.kayit();
-                    const Json& deger =
+                    const Json& kaydedilen =
                         k.tur == Kutu::boyut ? kayit.at(k.anahtar) : kayit.at(k.anahtar).at(k.sira);
-                    EXPECT_DOUBLE_EQ(deger.get<double>(), *beklenen);
+                    EXPECT_DOUBLE_EQ(kaydedilen.get<double>(), *deger);
                 } else {
                     EXPECT_TRUE(p.isVisible()) << "the dialog stays open";
                     EXPECT_NE(p.result(), QDialog::Accepted);
                     EXPECT_EQ(kutu->text().toStdString(), s.metin) << "the text stays as typed";
                     EXPECT_TRUE(reddedildi(kutu));
-                    // A number out of the box's range gets the bounds.
-                    const bool sayi = s.sayi || std::string(s.metin).find_first_not_of(
-                                                    "0123456789") == std::string::npos;
-                    const std::string ayirac = s.dil == std::string("tr") ? "," : ".";
-                    const std::string bas_sorunu =
-                        "Head heights must be between 0" + ayirac + "1 and 200 mm.";
-                    const std::string sayi_degil =
-                        std::string(k.ad) + ": “" + s.metin +
-                        "” is not a number as English writes it; write it like 35" + ayirac +
-                        "5, with at most one decimal.";
-                    EXPECT_EQ(p.findChild<QLabel*>("sorun")->text().toStdString(),
-                              !sayi                  ? sayi_degil
-                              : k.tur == Kutu::boyut ? boyut_sorunu
-                                                     : bas_sorunu);
+                    EXPECT_EQ(p.findChild<QLabel*>("sorun")->text(),
+                              QString::fromUtf8(std::get<const char*>(beklenen)).arg(D(k.ad)));
                 }
             }
         }
