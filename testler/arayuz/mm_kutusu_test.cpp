@@ -319,12 +319,7 @@ TEST_F(MmKutusuTesti, OnarilamayanMetinHemenIsaretlenirAdimSinira) {
         SCOPED_TRACE(y.metin);
         OzelOlcuPenceresi p;
         QDoubleSpinBox* kutu = bul(p, "Width (mm)");
-        p.show();
-        QApplication::setActiveWindow(&p);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
-        kutu->setFocus();
-        kutu->selectAll();
-        QTest::keyClicks(kutu, y.metin);
+        ASSERT_NO_FATAL_FAILURE(test::kutuya_yaz(p, kutu, y.metin, std::nullopt));
         EXPECT_EQ(kutu->text().toStdString(), y.metin);
         EXPECT_EQ(reddedildi(kutu), y.hemen);
         QTest::keyClick(kutu, y.adim > 0 ? Qt::Key_Up : Qt::Key_Down);

@@ -159,12 +159,11 @@ TEST_F(OzelOlcuTesti, KaydetGecerliyseKabulEderDegilseSorunuYazar) {
     }
 }
 
-// Types `metin` over what the box shows, keystroke by keystroke.
-void yaz(QDoubleSpinBox* kutu, const char* metin) {
-    kutu->setFocus(Qt::TabFocusReason);
-    kutu->selectAll();
-    QTest::keyClick(kutu, Qt::Key_Backspace);
-    QTest::keyClicks(kutu, QString::fromUtf8(metin));
+// Shows the dialog active and types `metin` over what the box shows,
+// keystroke by keystroke; an empty text clears it.
+void yaz(OzelOlcuPenceresi& p, QDoubleSpinBox* kutu, const char* metin) {
+    test::kutuya_yaz(p, kutu, QString::fromUtf8(metin), std::nullopt);
+    if (!*metin) QTest::keyClick(kutu, Qt::Key_Delete);
 }
 
 // What each box shows when Enter is pressed is what is saved, or the save
@@ -389,15 +388,12 @@ TEST_F(OzelOlcuTesti, YazilanKaydedilirYaDaKutununAldigiSoylenir) {
         deneme::dil_kur(s.dil);
         OzelOlcuPenceresi p;
         Alanlar a(p);
-        p.show();
-        QApplication::setActiveWindow(&p);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
         a.ad->setText("X");
         const bool bas = s.metinler[2] || s.metinler[3];
         a.bas_var->setChecked(bas);
         const std::array kutular{a.en, a.boy, a.alt, a.ust};
         for (std::size_t i = 0; i < kutular.size(); ++i)
-            if (s.metinler[i]) yaz(kutular[i], s.metinler[i]);
+            if (s.metinler[i]) ASSERT_NO_FATAL_FAILURE(yaz(p, kutular[i], s.metinler[i]));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         if (s.sorun) {
             EXPECT_TRUE(p.isVisible()) << "the dialog stays open";
@@ -436,12 +432,9 @@ TEST_F(OzelOlcuTesti, UzunMetinPencereyiGenisletmez) {
         deneme::dil_kur(dil);
         OzelOlcuPenceresi p;
         Alanlar a(p);
-        p.show();
-        QApplication::setActiveWindow(&p);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
-        const int genislik = p.width();
         a.ad->setText("X");
-        yaz(a.en, std::string(300, 'x').c_str());
+        ASSERT_NO_FATAL_FAILURE(yaz(p, a.en, std::string(300, 'x').c_str()));
+        const int genislik = p.width();
         QTest::keyClick(a.en, Qt::Key_Return);
         EXPECT_TRUE(a.sorun->text().startsWith(ceviri::D("ozel.en") + ": “x"))
             << a.sorun->text().toStdString();
