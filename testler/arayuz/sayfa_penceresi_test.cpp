@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -710,6 +711,15 @@ TEST_F(SayfaPenceresiTesti, OnizlemeGosterildigiOlcudeCizilir) {
 
 bool reddedildi(const QWidget* kutu) { return kutu->property("reddedildi").toBool(); }
 
+// The copies box of the entry named `ad`, by the name a screen reader says
+// for it, whatever kind of spin box it is.
+QAbstractSpinBox* adet_kutusu(const SayfaPenceresi& p, const QString& ad) {
+    const QString aranan = D("sayfa.adet.ad", {{"ad", ad}});
+    for (auto* kutu : p.findChildren<QAbstractSpinBox*>())
+        if (kutu->accessibleName() == aranan && !kutu->isHidden()) return kutu;
+    return nullptr;
+}
+
 // A count the row does not take stays as typed, marked, and the status line
 // names the row's bounds in the user's language; the entry keeps the count
 // it had before the typing (never the "1" on the way to "12") and the sheet
@@ -736,8 +746,9 @@ TEST_F(SayfaPenceresiTesti, ReddedilenAdetYazildigiGibiKalirSiniriSoylenir) {
             sepet[0]->adet = 2;
             SayfaPenceresi p(sepet, 300);
             Gorunum g(p);
-            auto* kutu = g.adetler().at(0);
-            ASSERT_EQ(kutu->maximum(), 4);
+            QAbstractSpinBox* kutu = adet_kutusu(p, "Test 35 × 45 mm");
+            ASSERT_TRUE(kutu) << "no copies box of that name";
+            ASSERT_EQ(kutu->property("maximum").toDouble(), 4);
             test::kutuya_yaz(p, kutu, QString::fromUtf8(s.metin), onay);
             if (s.adet) {
                 EXPECT_EQ(sepet[0]->adet, *s.adet);
