@@ -5,12 +5,16 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHash>
+#include <QList>
+#include <QMetaObject>
+#include <QMoveEvent>
 #include <QObject>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
+#include <utility>
 
 #include "arayuz/orlavik_tema/belirtecler.h"
 #include "kabuk/gunluk.h"
@@ -49,13 +53,16 @@ private:
 };
 
 // Gives `ver` each scroll area around `w`, innermost first, where `w` lies in
-// the area's content, and whether the area shows it whole.
+// the area's content, and whether the area shows it whole. With `tasinan`, a
+// widget that has just moved by `kayma` with `w` inside it, `w` is taken
+// where it stood before.
 template <class Ver>
-void alanlarda(const QWidget* w, Ver ver) {
+void alanlarda(const QWidget* w, Ver ver, const QWidget* tasinan = nullptr, QPoint kayma = {}) {
     for (QWidget* u = w->parentWidget(); u; u = u->parentWidget()) {
         auto* alan = qobject_cast<QScrollArea*>(u);
         if (!alan || !alan->widget() || !alan->widget()->isAncestorOf(w)) continue;
-        const QRect yer(w->mapTo(alan->widget(), QPoint(0, 0)), w->size());
+        QRect yer(w->mapTo(alan->widget(), QPoint(0, 0)), w->size());
+        if (tasinan && alan->widget()->isAncestorOf(tasinan)) yer.translate(-kayma);
         ver(*alan, yer, QRect(-alan->widget()->pos(), alan->viewport()->size()).contains(yer));
     }
 }
@@ -71,12 +78,26 @@ void gorunur_kil(QWidget* w) {
     });
 }
 
-// Every scroll area around `w` shows it whole.
-bool gorunur_mu(const QWidget* w) {
+// Some scroll area holds `w`, and every one around it shows it whole (as it
+// stood before `tasinan` moved by `kayma`).
+bool alanda_gorunur(const QWidget* w, const QWidget* tasinan = nullptr, QPoint kayma = {}) {
+    bool alan_var = false;
     bool hepsi = true;
     alanlarda(
-        w, [&hepsi](QScrollArea&, const QRect&, bool gosteriyor) { hepsi = hepsi && gosteriyor; });
-    return hepsi;
+        w,
+        [&](QScrollArea&, const QRect&, bool gosteriyor) {
+            alan_var = true;
+            hepsi = hepsi && gosteriyor;
+        },
+        tasinan, kayma);
+    return alan_var && hepsi;
+}
+
+// The content of a scroll area, which moves as the area scrolls.
+bool kayan_icerik(const QWidget* w) {
+    const QWidget* ust = w->parentWidget();
+    const auto* alan = ust ? qobject_cast<const QScrollArea*>(ust->parentWidget()) : nullptr;
+    return alan && alan->widget() == w;
 }
 
 class OdakSuzgeci : public QObject {
@@ -85,45 +106,89 @@ public:
 
 protected:
     bool eventFilter(QObject* nesne, QEvent* olay) override {
-        const bool giris = olay->type() == QEvent::FocusIn;
-        if ((!giris && olay->type() != QEvent::FocusOut) || !nesne->isWidgetType()) return false;
+        if (!nesne->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(nesne);
-        const Qt::FocusReason neden = static_cast<QFocusEvent*>(olay)->reason();
+        const QEvent::Type tur = olay->type();
+        if (tur == QEvent::FocusIn || tur == QEvent::FocusOut)
+            gunluk::korumali([&] {
+                odak_degisti(w, tur == QEvent::FocusIn, static_cast<QFocusEvent*>(olay)->reason());
+            })();
+        // Both reach a widget before its layout moves its children: the
+        // focus still stands where the change found it.
+        else if (tur == QEvent::LayoutRequest || tur == QEvent::Resize)
+            gunluk::korumali([&] { gorunurse_koru(w); })();
+        // A child shown runs its parents' layouts at once, without a
+        // request: the focus has moved already, with the widget around it.
+        else if (tur == QEvent::Move && !w->isWindow() && !kayan_icerik(w))
+            gunluk::korumali([&] {
+                const auto* tasima = static_cast<QMoveEvent*>(olay);
+                gorunurse_koru(w, tasima->pos() - tasima->oldPos());
+            })();
+        return false;
+    }
+
+private:
+    void odak_degisti(QWidget* w, bool giris, Qt::FocusReason neden) {
+        const QWidget* pencere = w->window();
         if (!giris) {
             if (neden == Qt::ActiveWindowFocusReason) {
                 _birakilan.removeIf([](const auto& o) { return o.value().isNull(); });
                 // Only a control the user had scrolled out of view is left so;
                 // one in view is shown again, whatever moved it meanwhile (a
                 // dialog the window opened may change what lies above it).
-                if (gorunur_mu(w))
-                    _birakilan.remove(w->window());
+                if (alanda_gorunur(w))
+                    _birakilan.remove(pencere);
                 else
-                    _birakilan.insert(w->window(), w);
+                    _birakilan.insert(pencere, w);
             }
-            return false;
+            return;
         }
         // A window coming back hands the focus back to the control that had
         // it, which stays where the user left the areas, wheel and all, when
         // the user had scrolled it out of view. Its first focus, or one the
         // program moved meanwhile, is shown.
-        if (neden == Qt::ActiveWindowFocusReason && _birakilan.take(w->window()) == w) return false;
+        if (neden == Qt::ActiveWindowFocusReason && _birakilan.take(pencere) == w) return;
         // A click's control lies under the pointer already; scrolling would
         // move it away before the button is let go. A popup hands the focus
         // back to the control that opened it.
-        if (neden == Qt::MouseFocusReason || neden == Qt::PopupFocusReason) return false;
+        if (neden == Qt::MouseFocusReason || neden == Qt::PopupFocusReason) return;
+        gorunur_kil(w);
         QPointer<QWidget> hedef = w;
-        gunluk::korumali([hedef] { gorunur_kil(hedef); })();
         // A control shown or moved together with the focus change has its
         // place only once the posted layout requests have run.
         QTimer::singleShot(0, w, gunluk::korumali([hedef] {
                                if (hedef && hedef->hasFocus()) gorunur_kil(hedef);
                            }));
-        return false;
     }
 
-private:
+    // A layout changing under the focus of `w`'s window (`w` having moved
+    // by `kayma`), which its scroll areas showed: once the change has run,
+    // it is shown again. One the user had scrolled away is left so;
+    // scrolling moves only an area's content, and changes no layout.
+    void gorunurse_koru(QWidget* w, QPoint kayma = {}) {
+        QWidget* odak = w->window()->focusWidget();
+        if (!odak || !odak->isVisible() || (odak != w && !w->isAncestorOf(odak)) ||
+            _korunan.contains(odak) || !alanda_gorunur(odak, w, kayma))
+            return;
+        _korunan.append(odak);
+        if (_korunan.size() > 1) return;
+        // Queued behind the layout requests the change posts; a further
+        // change that moves the control again finds it in view and comes
+        // back here.
+        QMetaObject::invokeMethod(
+            this, gunluk::korumali([this] {
+                for (const QPointer<QWidget>& denetim : std::exchange(_korunan, {}))
+                    if (denetim && denetim->isVisible() &&
+                        denetim->window()->focusWidget() == denetim)
+                        gorunur_kil(denetim);
+            }),
+            Qt::QueuedConnection);
+    }
+
     // Each window left, by the control that then had its focus, out of view.
     QHash<const QWidget*, QPointer<QWidget>> _birakilan;
+    // Focused controls in view before a layout change, to show after it.
+    QList<QPointer<QWidget>> _korunan;
 };
 
 }  // namespace

@@ -778,6 +778,45 @@ TEST_F(SayfaPenceresiTesti, ReddedilenAdetYazildigiGibiKalirSiniriSoylenir) {
     }
 }
 
+// Typed in a tray that scrolls, a count the row refuses adds a line to the
+// status, which takes that height from the tray: the box being typed in, its
+// focus band with it, stays in view.
+TEST_F(SayfaPenceresiTesti, YazilanAdetKutusuDurumUzayincaGorundeKalir) {
+    const auto ad = [](std::size_t sira) {
+        return QString("Test %1, passport and identity card, 35 × 45 mm").arg(sira);
+    };
+    Sepet sepet;
+    const auto ekle = [&] { sepet.push_back(deneme::duz_oge(35, 45, ad(sepet.size() + 1))); };
+    for (int i = 0; i < 9; ++i) ekle();
+    SayfaPenceresi p(sepet, 300, ekle);
+    ac(p);
+    Gorunum g(p);
+    auto* tepsi = g.tepsi->findChild<QScrollArea*>();
+    // Nine fill the tray on a 600-pixel screen with a window manager's
+    // frame; more where the screen leaves the window more room. The long
+    // name wraps the status line that names the refused row.
+    while (tepsi->verticalScrollBar()->maximum() == 0 && sepet.size() < 60) {
+        g.dugme("Add open photo")->click();
+        otursun();
+    }
+    ASSERT_GT(tepsi->verticalScrollBar()->maximum(), 0) << "the tray must scroll for this test";
+    QAbstractSpinBox* kutu = adet_kutusu(p, ad(sepet.size()));
+    ASSERT_TRUE(kutu) << "no copies box of that name";
+    // Reached as Tab reaches it, and in view before the typing starts.
+    kutu->setFocus(Qt::TabFocusReason);
+    otursun();
+    ASSERT_EQ(test::gizleyen_alan(kutu), "");
+    const int durum = g.durum->height();
+
+    test::kutuya_yaz(p, kutu, "20", std::nullopt);
+    otursun();
+    ASSERT_TRUE(reddedildi(kutu));
+    ASSERT_GT(g.durum->height(), durum) << "the status must grow for this test";
+    ASSERT_EQ(QApplication::focusWidget(), kutu);
+    EXPECT_EQ(kutu->text(), "20");
+    EXPECT_EQ(test::gizleyen_alan(kutu), "");
+}
+
 // A button that turns off while it has the focus hands it to the control
 // that takes the next step, never on down the Tab chain to Close, so the next
 // Space cannot close the window: emptying a full tray from the keyboard, and
