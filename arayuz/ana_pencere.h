@@ -226,11 +226,16 @@ private:
     QAction* _eylem_ekle(QMenu* menu, const QString& metin,
                          const QKeySequence& kisayol = QKeySequence());
     void _geometri_yukle();
+    // What a signal that comes during a bounded wait does.
+    enum class SinyalGelince {
+        // The wait goes on; a writer is asked to stop after the file it is on.
+        yazan_durur,
+        // The wait ends, its reason "sinyal".
+        bekleme_biter,
+    };
     // Waits for the thread at most _KAPANIS_BEKLEME_MS: nullptr once it has
-    // ended, else why the wait stopped ("sure", or "sinyal" when a signal
-    // came and `sinyalle_biter`). A signal asks a writer to stop after the
-    // file it is on.
-    const char* _sinirli_bekle(QThread* is, bool sinyalle_biter) const;
+    // ended, else why the wait stopped ("sure" or "sinyal").
+    const char* _sinirli_bekle(QThread* is, SinyalGelince sinyal_gelince);
 
     // Dialog openers.
     void _ayarlari_ac();

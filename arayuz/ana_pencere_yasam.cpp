@@ -36,12 +36,12 @@ QRect ekranlara_sigdir(const QRect& alan, const QRect& ekranlar) {
 
 }  // namespace
 
-const char* AnaPencere::_sinirli_bekle(QThread* is, bool sinyalle_biter) const {
+const char* AnaPencere::_sinirli_bekle(QThread* is, SinyalGelince sinyal_gelince) {
     const QDeadlineTimer son(_KAPANIS_BEKLEME_MS);
     while (
         !is->wait(QDeadlineTimer(std::min<qint64>(_SON_BEKLEME_ADIMI_MS, son.remainingTime())))) {
         if (_sinyal_geldi && _sinyal_geldi()) {
-            if (sinyalle_biter) return "sinyal";
+            if (sinyal_gelince == SinyalGelince::bekleme_biter) return "sinyal";
             // The run is to end: the writer finishes the file it is on
             // within this wait and begins no other.
             if (auto* yazan = qobject_cast<YazmaIsi*>(is)) yazan->durdur();
@@ -75,7 +75,7 @@ bool AnaPencere::yazilan_dosyayi_bekle() {
     // this is one file; but a folder that stopped answering (a network share)
     // may never finish it, and the run must end all the same. A file left
     // keeps its temporary name: no name ever holds part of a photo.
-    const char* neden = _sinirli_bekle(_kalan_yazan, true);
+    const char* neden = _sinirli_bekle(_kalan_yazan, SinyalGelince::bekleme_biter);
     if (neden) {
         // The file by its place among the jobs: its name stays out of the log.
         if (const int sira = _kalan_yazan->yazilan_dosya(); sira > 0)
@@ -152,7 +152,7 @@ void AnaPencere::closeEvent(QCloseEvent* olay) {
         // working disk would finish is finished.
         const auto birak = [this](QThread* is) {
             if (!is) return;
-            const bool bitti = !_sinirli_bekle(is, false);
+            const bool bitti = !_sinirli_bekle(is, SinyalGelince::yazan_durur);
             disconnect(is, nullptr, this, nullptr);
             if (!bitti) {
                 if (auto* yazan = qobject_cast<YazmaIsi*>(is)) {

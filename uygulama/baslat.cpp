@@ -152,7 +152,7 @@ int calis(int argc, char** argv, const gunluk::Kaydedici& log) {
     AnaPencere pencere;
     pencere.show();
     sinyaller::KapanisBaglantisi sinyal_kapanisi(pencere);
-    pencere.sinyal_sorusu_ata([&] { return sinyal_kapanisi.kapanista_geldi(); });
+    pencere.sinyal_sorusu_ata([&] { return sinyal_kapanisi.kapanista_geleni_al(); });
     // Only now: a request can never arrive before there is a window to bring forward.
     QLocalServer* kanal = tek_ornek::kanal_ac(kanal_adi, &uygulama, log);
     if (kanal)

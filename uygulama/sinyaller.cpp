@@ -60,7 +60,7 @@ KapanisBaglantisi::KapanisBaglantisi(AnaPencere& pencere) {
                      gunluk::korumali([ic = _ic.get()] {
                          if (!bosalt()) return;
                          // After the close has begun it is kept until it is
-                         // asked for.
+                         // taken.
                          if (!ic->pencere.isVisible()) {
                              ic->kapanista = true;
                              return;
@@ -84,7 +84,7 @@ KapanisBaglantisi::~KapanisBaglantisi() {
         if (_ic->kuruldu[i]) ::sigaction(SINYALLER[i], &_ic->eski[i], nullptr);
 }
 
-bool KapanisBaglantisi::kapanista_geldi() {
+bool KapanisBaglantisi::kapanista_geleni_al() {
     if (!_ic) return false;
     // The event loop may have ended before it saw the note.
     const bool geldi = bosalt();

@@ -25,10 +25,10 @@ public:
     // Puts the signals' former handling back.
     ~KapanisBaglantisi();
 
-    // Whether one of the signals has come since the window's close began and
-    // since this was last asked, including one not yet seen by the event
-    // loop. On the GUI thread.
-    bool kapanista_geldi();
+    // Takes the note of a signal that came since the window's close began
+    // and since the note was last taken, including one not yet seen by the
+    // event loop: true when there was one. On the GUI thread.
+    bool kapanista_geleni_al();
     KapanisBaglantisi(const KapanisBaglantisi&) = delete;
     KapanisBaglantisi& operator=(const KapanisBaglantisi&) = delete;
 
