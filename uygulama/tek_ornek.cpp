@@ -40,18 +40,31 @@ bool kendi_kapali_klasoru(const QString& yol) {
 }
 #endif
 
-// The stages in the order of Asama: as the lock file holds them, and why a
-// second start that finds nobody answering gives up, for the console. Only
-// a stage that ends by itself is worth another try.
-constexpr struct {
+struct AsamaMetni {
     std::string_view ad;
     const char* neden;
-} ASAMALAR[] = {
-    {"baslatiliyor", "it did not answer; it is starting, so try again in a moment"},
-    {"kanalli", "it did not answer"},
-    {"kanalsiz", "it runs without its single-instance channel (its log says why)"},
-    {"kapaniyor", "it did not answer; it is closing, so try again in a moment"},
 };
+
+// A stage as the lock file holds it, and why a second start that finds
+// nobody answering gives up, for the console. Only a stage that ends by
+// itself is worth another try.
+constexpr AsamaMetni metni(Asama asama) {
+    switch (asama) {
+        case Asama::baslatiliyor:
+            return {"baslatiliyor", "it did not answer; it is starting, so try again in a moment"};
+        case Asama::kanalli:
+            return {"kanalli", "it did not answer"};
+        case Asama::kanalsiz:
+            return {"kanalsiz", "it runs without its single-instance channel (its log says why)"};
+        case Asama::kapaniyor:
+            return {"kapaniyor", "it did not answer; it is closing, so try again in a moment"};
+    }
+    return {"", "it did not answer"};
+}
+
+// Every stage, for reading one back.
+constexpr Asama ASAMALAR[] = {Asama::baslatiliyor, Asama::kanalli, Asama::kanalsiz,
+                              Asama::kapaniyor};
 
 std::string_view hata_adi(int hata) {
     const char* ad = ::strerrorname_np(hata);
@@ -141,7 +154,7 @@ std::string Kilit::aciklama() const {
 
 void Kilit::asama_yaz(Asama asama) {
     if (_fd < 0) return;
-    const std::string_view ad = ASAMALAR[static_cast<int>(asama)].ad;
+    const std::string_view ad = metni(asama).ad;
     if (::ftruncate(_fd, 0) != 0) return;
     [[maybe_unused]] const ssize_t yazilan = ::pwrite(_fd, ad.data(), ad.size(), 0);
 }
@@ -151,8 +164,8 @@ std::optional<Asama> Kilit::asama_oku() const {
     const ssize_t n = _fd < 0 ? -1 : ::pread(_fd, tampon, sizeof tampon, 0);
     if (n <= 0) return std::nullopt;
     const std::string_view okunan(tampon, static_cast<std::size_t>(n));
-    for (std::size_t i = 0; i < std::size(ASAMALAR); ++i)
-        if (okunan == ASAMALAR[i].ad) return static_cast<Asama>(i);
+    for (const Asama asama : ASAMALAR)
+        if (okunan == metni(asama).ad) return asama;
     return std::nullopt;
 }
 
@@ -243,7 +256,7 @@ std::optional<std::string> _ikinci_ornek_cikisi(const QString& kanal_adi,
     } else if (!_ilk_ornege_haber_ver(kanal_adi)) {
         // Nobody listens while the running one builds its window or after
         // its window has begun to close, nor where it has no channel.
-        neden = ASAMALAR[static_cast<int>(kilit.asama_oku().value_or(Asama::kanalli))].neden;
+        neden = metni(kilit.asama_oku().value_or(Asama::kanalli)).neden;
     }
     if (neden) log.info("zaten calisiyor, iletim basarisiz");
     return neden;
