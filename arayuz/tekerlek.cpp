@@ -133,20 +133,15 @@ private:
         if (!giris) {
             if (neden == Qt::ActiveWindowFocusReason) {
                 _birakilan.removeIf([](const auto& o) { return o.value().isNull(); });
-                // Only a control the user had scrolled out of view is left so;
-                // one in view is shown again, whatever moved it meanwhile (a
-                // dialog the window opened may change what lies above it).
-                if (alanda_gorunur(w))
-                    _birakilan.remove(pencere);
-                else
-                    _birakilan.insert(pencere, w);
+                _birakilan.insert(pencere, w);
             }
             return;
         }
         // A window coming back hands the focus back to the control that had
-        // it, which stays where the user left the areas, wheel and all, when
-        // the user had scrolled it out of view. Its first focus, or one the
-        // program moved meanwhile, is shown.
+        // it: the areas stay where the user left them, wheel and all. What
+        // the window's own layout moved meanwhile kept the control in view
+        // as it moved. Its first focus, or one the program moved meanwhile,
+        // is shown.
         if (neden == Qt::ActiveWindowFocusReason && _birakilan.take(pencere) == w) return;
         // A click's control lies under the pointer already; scrolling would
         // move it away before the button is let go. A popup hands the focus
@@ -185,7 +180,7 @@ private:
             Qt::QueuedConnection);
     }
 
-    // Each window left, by the control that then had its focus, out of view.
+    // Each window left, by the control that then had its focus.
     QHash<const QWidget*, QPointer<QWidget>> _birakilan;
     // Focused controls in view before a layout change, to show after it.
     QList<QPointer<QWidget>> _korunan;

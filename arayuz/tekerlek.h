@@ -18,7 +18,7 @@ void tekerlegi_odaga_bagla(QWidget* kutu);
 // Tab, Shift+Tab, a shortcut or the program, or as its window's first, is
 // scrolled into view in each scroll area around it. A click leaves the areas
 // where they are, under the pointer, and so does a window coming back to the
-// control it had where the user had scrolled it out of view. A focused
+// control it had: the areas stay where the user last put them. A focused
 // control in view stays in view when the window's layout moves it or
 // shrinks an area around it; one the user scrolled away stays away. Once
 // per application; further calls do nothing.

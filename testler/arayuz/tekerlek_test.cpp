@@ -1,8 +1,8 @@
 // Which focus changes scroll a control into view: those of the keyboard and
 // the program, and a window's first; not a click, a popup closing or a
-// window coming back to a control the user had scrolled out of view. A
-// focused control in view stays so when the window's layout changes under
-// it, one the user scrolled away stays away.
+// window coming back to the control it had. A focused control in view stays
+// so when the window's layout changes under it, one the user scrolled away
+// stays away.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -116,12 +116,31 @@ TEST_F(Odak, KlavyeVeProgramGosterirPencereninDonusuGostermez) {
              etkinlestir(k.pencere);
          },
          false},
-        {"window coming back to it, in view when left and moved out meanwhile",
+        {"window coming back to it, the user having scrolled away by the wheel while it was "
+         "inactive",
+         [](Kaydirmali& k, QWidget& baska) {
+             k.alt->setFocus(Qt::TabFocusReason);
+             etkinlestir(baska);
+             teker(k, 5);
+             etkinlestir(k.pencere);
+         },
+         false},
+        {"window coming back to it, the user having scrolled away by the scroll bar while it "
+         "was inactive",
+         [](Kaydirmali& k, QWidget& baska) {
+             k.alt->setFocus(Qt::TabFocusReason);
+             etkinlestir(baska);
+             cubuga_tikla(k);
+             etkinlestir(k.pencere);
+         },
+         false},
+        {"window coming back to it, its layout having moved it meanwhile",
          [](Kaydirmali& k, QWidget& baska) {
              k.alt->setFocus(Qt::TabFocusReason);
              etkinlestir(baska);
              // As a dialog the window opened may change what lies above it.
-             k.alan->verticalScrollBar()->setValue(0);
+             ustune_satir_ekle(k);
+             otursun();
              etkinlestir(k.pencere);
          },
          true},
