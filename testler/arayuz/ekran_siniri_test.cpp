@@ -18,13 +18,15 @@ std::string yazi(const QRect& r) {
 
 TEST(AlanaSigdir, IlkBoyutEkranaGore) {
     const QSize istenen(1100, 720), en_az(800, 560);
-    // A title bar of 20 and borders of 1, 5 at the bottom (as Openbox draws).
-    const QMargins cerceve(1, 20, 1, 5);
     const struct {
         const char* ad;
         QRect icerik;
         QRect alan;
         QRect beklenen;
+        // A title bar of 20 and borders of 1, 5 at the bottom (as Openbox
+        // draws); none for a window without a frame (none drawn, or none
+        // known), which fits by its content.
+        QMargins cerceve = QMargins(1, 20, 1, 5);
     } durumlar[] = {
         {"a large screen: as asked, where placed", QRect(300, 100, 1100, 720),
          QRect(0, 0, 1920, 1080), QRect(300, 100, 1100, 720)},
@@ -48,22 +50,16 @@ TEST(AlanaSigdir, IlkBoyutEkranaGore) {
          QRect(1367, 20, 1022, 720)},
         {"smaller than the least size: the least size, from the area's corner",
          QRect(40, 60, 1100, 720), QRect(0, 0, 640, 480), QRect(1, 20, 800, 560)},
+        {"no frame, exactly room for it", QRect(0, 0, 1100, 720), QRect(0, 0, 1100, 720),
+         QRect(0, 0, 1100, 720), QMargins()},
+        {"no frame, 1024x600 with a panel of 24 above: the whole area", QRect(0, 0, 1100, 720),
+         QRect(0, 24, 1024, 600), QRect(0, 24, 1024, 600), QMargins()},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
-        const QRect sonuc = alana_sigdir(d.icerik, istenen, cerceve, d.alan, en_az);
+        const QRect sonuc = alana_sigdir(d.icerik, istenen, d.cerceve, d.alan, en_az);
         EXPECT_EQ(sonuc, d.beklenen) << yazi(sonuc);
     }
-}
-
-// A window without a frame (none drawn, or none known) fits by its content.
-TEST(AlanaSigdir, CercevesizPencere) {
-    EXPECT_EQ(alana_sigdir(QRect(0, 0, 1100, 720), QSize(1100, 720), QMargins(),
-                           QRect(0, 0, 1100, 720), QSize(800, 560)),
-              QRect(0, 0, 1100, 720));
-    EXPECT_EQ(alana_sigdir(QRect(0, 0, 1100, 720), QSize(1100, 720), QMargins(),
-                           QRect(0, 24, 1024, 600), QSize(800, 560)),
-              QRect(0, 24, 1024, 600));
 }
 
 }  // namespace
