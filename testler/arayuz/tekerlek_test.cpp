@@ -44,8 +44,11 @@ struct Kaydirmali {
         pencere_duzeni->addWidget(alan);
         pencere_duzeni->addWidget(serit);
         pencere.resize(300, 300);
+        baska.resize(100, 100);
     }
     QWidget pencere;
+    // Another window to go to and come back from.
+    QWidget baska;
     QScrollArea* alan;
     QVBoxLayout* duzen;
     QPushButton* ust;
@@ -94,11 +97,11 @@ class Odak : public test::PencereTesti {};
 
 TEST_F(Odak, KlavyeVeProgramGosterirPencereninDonusuGostermez) {
     const auto nedenle = [](Qt::FocusReason neden) {
-        return [neden](Kaydirmali& k, QWidget&) { k.alt->setFocus(neden); };
+        return [neden](Kaydirmali& k) { k.alt->setFocus(neden); };
     };
     const struct {
         const char* ad;
-        std::function<void(Kaydirmali&, QWidget& baska)> odakla;
+        std::function<void(Kaydirmali&)> odakla;
         bool gosterir;
         bool ilk = false;  // the window not yet shown
     } durumlar[] = {
@@ -109,35 +112,35 @@ TEST_F(Odak, KlavyeVeProgramGosterirPencereninDonusuGostermez) {
         {"click", nedenle(Qt::MouseFocusReason), false},
         {"popup closing", nedenle(Qt::PopupFocusReason), false},
         {"window coming back to it, the user having scrolled away",
-         [](Kaydirmali& k, QWidget& baska) {
+         [](Kaydirmali& k) {
              k.alt->setFocus(Qt::TabFocusReason);
              k.alan->verticalScrollBar()->setValue(0);
-             etkinlestir(baska);
+             etkinlestir(k.baska);
              etkinlestir(k.pencere);
          },
          false},
         {"window coming back to it, the user having scrolled away by the wheel while it was "
          "inactive",
-         [](Kaydirmali& k, QWidget& baska) {
+         [](Kaydirmali& k) {
              k.alt->setFocus(Qt::TabFocusReason);
-             etkinlestir(baska);
+             etkinlestir(k.baska);
              teker(k, 5);
              etkinlestir(k.pencere);
          },
          false},
         {"window coming back to it, the user having scrolled away by the scroll bar while it "
          "was inactive",
-         [](Kaydirmali& k, QWidget& baska) {
+         [](Kaydirmali& k) {
              k.alt->setFocus(Qt::TabFocusReason);
-             etkinlestir(baska);
+             etkinlestir(k.baska);
              cubuga_tikla(k);
              etkinlestir(k.pencere);
          },
          false},
         {"window coming back to it, its layout having moved it meanwhile",
-         [](Kaydirmali& k, QWidget& baska) {
+         [](Kaydirmali& k) {
              k.alt->setFocus(Qt::TabFocusReason);
-             etkinlestir(baska);
+             etkinlestir(k.baska);
              // As a dialog the window opened may change what lies above it.
              ustune_satir_ekle(k);
              otursun();
@@ -145,14 +148,14 @@ TEST_F(Odak, KlavyeVeProgramGosterirPencereninDonusuGostermez) {
          },
          true},
         {"window coming back, the program having moved the focus meanwhile",
-         [](Kaydirmali& k, QWidget& baska) {
-             etkinlestir(baska);
+         [](Kaydirmali& k) {
+             etkinlestir(k.baska);
              k.alt->setFocus(Qt::OtherFocusReason);
              etkinlestir(k.pencere);
          },
          true},
         {"window's first",
-         [](Kaydirmali& k, QWidget&) {
+         [](Kaydirmali& k) {
              k.alt->setFocus(Qt::OtherFocusReason);
              etkinlestir(k.pencere);
          },
@@ -161,15 +164,13 @@ TEST_F(Odak, KlavyeVeProgramGosterirPencereninDonusuGostermez) {
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
         Kaydirmali k;
-        QWidget baska;
-        baska.resize(100, 100);
         if (!d.ilk) {
             ASSERT_NO_FATAL_FAILURE(etkinlestir(k.pencere));
             k.ust->setFocus(Qt::MouseFocusReason);
             k.alan->verticalScrollBar()->setValue(0);
             ASSERT_NE(test::gizleyen_alan(k.alt), "");
         }
-        ASSERT_NO_FATAL_FAILURE(d.odakla(k, baska));
+        ASSERT_NO_FATAL_FAILURE(d.odakla(k));
         QApplication::processEvents();
         ASSERT_TRUE(k.alt->hasFocus());
         EXPECT_EQ(test::gizleyen_alan(k.alt).empty(), d.gosterir) << test::gizleyen_alan(k.alt);
@@ -199,8 +200,6 @@ TEST_F(Odak, DuzenDegisinceOdakGorundeKalirKullanicininKaydirmasiKalir) {
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
         Kaydirmali k;
-        QWidget baska;
-        baska.resize(100, 100);
         ASSERT_NO_FATAL_FAILURE(etkinlestir(k.pencere));
         k.alt->setFocus(Qt::TabFocusReason);
         otursun();
@@ -211,7 +210,7 @@ TEST_F(Odak, DuzenDegisinceOdakGorundeKalirKullanicininKaydirmasiKalir) {
             ASSERT_NE(test::gizleyen_alan(k.alt), "") << "the user scrolls it away";
         }
         if (!d.etkin) {
-            ASSERT_NO_FATAL_FAILURE(etkinlestir(baska));
+            ASSERT_NO_FATAL_FAILURE(etkinlestir(k.baska));
         }
         d.degistir(k);
         otursun();
