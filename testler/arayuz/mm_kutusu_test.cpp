@@ -3,7 +3,6 @@
 // read as exactly one number is refused, never read as another number.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QColor>
 #include <QCoreApplication>
