@@ -164,6 +164,33 @@ bool eslenir(const std::vector<std::uint64_t>& araliklar, std::uint64_t kimlik) 
     return false;
 }
 
+// Whether the lines of a map together map every id, as the first namespace's
+// does.
+bool hepsini_esler(const std::vector<std::uint64_t>& araliklar) {
+    std::uint64_t toplam = 0;
+    for (size_t i = 2; i < araliklar.size(); i += 3) toplam += araliklar[i];
+    return toplam >= std::numeric_limits<std::uint32_t>::max();
+}
+
+// The overflow id of `tur` ("uid" or "gid"), 65534 where the kernel's file
+// cannot tell, and the lines of three of the process's map of that kind;
+// nothing for the map when it cannot be read.
+std::pair<std::uint32_t, std::optional<std::vector<std::uint64_t>>> tasma_ve_harita(
+    std::string_view tur, const std::filesystem::path& kok) {
+    constexpr std::uint32_t VARSAYILAN = 65534;
+    const std::string ne(tur);
+    const auto metin = proc_oku(kok / "proc/sys/kernel" / ("overflow" + ne));
+    const auto kimlik = metin ? sayilar(*metin) : std::nullopt;
+    const std::uint32_t tasma = kimlik && kimlik->size() == 1 &&
+                                        kimlik->front() <= std::numeric_limits<std::uint32_t>::max()
+                                    ? static_cast<std::uint32_t>(kimlik->front())
+                                    : VARSAYILAN;
+    const auto harita = proc_oku(kok / "proc/self" / (ne + "_map"));
+    auto araliklar = harita ? sayilar(*harita) : std::nullopt;
+    if (araliklar && araliklar->size() % 3 != 0) araliklar.reset();
+    return {tasma, std::move(araliklar)};
+}
+
 // What the namespace maps does not change while the program runs.
 const std::optional<uid_t>& disaridaki() {
     static const std::optional<uid_t> sahip = disaridaki_sahip();
@@ -314,9 +341,9 @@ std::optional<Red> yuru(const std::filesystem::path& yol, std::filesystem::path&
             if (!ad.empty() && ad != ".") adlar.push_back(ad);
         kalan.insert(kalan.end(), adlar.rbegin(), adlar.rend());
     };
-    // Every owner shows as the overflow id, the user's own files too.
-    static const bool eslenmemis = eslenmeyen_kimlik("uid") == ::geteuid();
-    if (eslenmemis) return Red{Sorun::ayirt_edilemez, yol};
+    // Every owner the namespace does not map shows as the user does.
+    static const bool tasmada = tasma_kimligindesin(::geteuid());
+    if (tasmada) return Red{Sorun::ayirt_edilemez, yol};
     ekle(fs::absolute(yol));
     fs::path simdi = "/";
     struct stat durum {};
@@ -370,8 +397,8 @@ std::string yer_cumlesi(const Red& red, const std::filesystem::path& ad, bool kl
             break;
         case Sorun::ayirt_edilemez:
             cumle =
-                "this user namespace does not map your user id, so nobody's folders on the "
-                "way to " +
+                "in this user namespace your user id shows as the overflow id, as every owner "
+                "it does not map does, so nobody's folders on the way to " +
                 yer + " can be told from yours; run it outside such a namespace";
             break;
         case Sorun::bag:
@@ -473,18 +500,14 @@ bool grup_yalniz_kullanicinin(gid_t grup) {
 
 std::optional<std::uint32_t> eslenmeyen_kimlik(std::string_view tur,
                                                const std::filesystem::path& kok) {
-    constexpr std::uint32_t VARSAYILAN = 65534;
-    const std::string ne(tur);
-    const auto tasma = proc_oku(kok / "proc/sys/kernel" / ("overflow" + ne));
-    const auto kimlik = tasma ? sayilar(*tasma) : std::nullopt;
-    const std::uint64_t deger = kimlik && kimlik->size() == 1 &&
-                                        kimlik->front() <= std::numeric_limits<std::uint32_t>::max()
-                                    ? kimlik->front()
-                                    : VARSAYILAN;
-    const auto harita = proc_oku(kok / "proc/self" / (ne + "_map"));
-    const auto araliklar = harita ? sayilar(*harita) : std::nullopt;
-    if (araliklar && araliklar->size() % 3 == 0 && eslenir(*araliklar, deger)) return std::nullopt;
-    return static_cast<std::uint32_t>(deger);
+    const auto [tasma, araliklar] = tasma_ve_harita(tur, kok);
+    if (araliklar && eslenir(*araliklar, tasma)) return std::nullopt;
+    return tasma;
+}
+
+bool tasma_kimligindesin(uid_t kullanici, const std::filesystem::path& kok) {
+    const auto [tasma, araliklar] = tasma_ve_harita("uid", kok);
+    return kullanici == tasma && !(araliklar && hepsini_esler(*araliklar));
 }
 
 std::optional<Red> hazirla(const std::filesystem::path& klasor, Erisim erisim) {

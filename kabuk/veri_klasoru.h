@@ -30,7 +30,7 @@ bool ozel_olustur(const std::filesystem::path& klasor);
 enum class Sorun {
     olusturulamadi,
     ulasilamaz,      // the system's error `hata` when it is looked at
-    ayirt_edilemez,  // the user's own id is unmapped: every owner looks alike
+    ayirt_edilemez,  // the user shows as the overflow id: every owner looks alike
     bag,             // a link another user owns
     bag_sonu_yok,    // links that lead to links further than the system follows
     klasor_degil,
@@ -112,6 +112,13 @@ bool grup_yalniz_kullanicinin(gid_t grup);
 std::optional<std::uint32_t> eslenmeyen_kimlik(std::string_view tur,
                                                const std::filesystem::path& kok = "/");
 
+// True when the user `kullanici` is the overflow id, in a user namespace that
+// does not map every id (read from the files under `kok` as eslenmeyen_kimlik
+// reads them): every owner the namespace does not map then shows as the user
+// does, whether the namespace leaves the user's own id unmapped or maps
+// another id to it.
+bool tasma_kimligindesin(uid_t kullanici, const std::filesystem::path& kok = "/");
+
 // Makes `klasor` as ozel_olustur does when it is missing, then tells why it
 // must not be used, or nothing when it may. Links on the way, the folder's
 // own included, are followed when the user or root owns them; every folder
@@ -120,8 +127,8 @@ std::optional<std::uint32_t> eslenmeyen_kimlik(std::string_view tur,
 // sticky bit keeps them from what is not theirs. In a user namespace a
 // folder on the way that shows as disaridaki_sahip counts as root's, though
 // it may be another user's, unless others may write to it; a link that shows
-// so is never followed, as another user's. Where the namespace does not map
-// the user's own id, nothing is told apart and everything is refused. The
+// so is never followed, as another user's. Where the user is the overflow id
+// (tasma_kimligindesin), nothing is told apart and everything is refused. The
 // folder itself must be the user's own and closed to others as `erisim`
 // says; a `yazilamaz` folder that others may write to through its group or
 // its access list is narrowed to the user alone. Otherwise another user

@@ -18,17 +18,6 @@ namespace {
 // A uid that is neither root nor the overflow id.
 constexpr uid_t KULLANICI = 54321;
 
-bool proc_yaz(const char* yol, const std::string& metin) {
-    const int fd = ::open(yol, O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool tamam =
-        ::write(fd, metin.data(), metin.size()) == static_cast<ssize_t>(metin.size());
-    const int hata = errno;
-    const bool kapandi = ::close(fd) == 0;
-    if (!tamam) errno = hata;
-    return kapandi && tamam;
-}
-
 // Maps the ids the process has outside to the same ids inside, and nothing
 // else.
 bool yalniz_kendini_esle(Kurulum& k, uid_t uid, gid_t gid) {
@@ -72,6 +61,17 @@ bool Kurulum::adim(std::string_view ad, bool basarili, bool makine) {
         _atlanir = makine;
     }
     return basarili;
+}
+
+bool proc_yaz(const char* yol, const std::string& metin) {
+    const int fd = ::open(yol, O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool tamam =
+        ::write(fd, metin.data(), metin.size()) == static_cast<ssize_t>(metin.size());
+    const int hata = errno;
+    const bool kapandi = ::close(fd) == 0;
+    if (!tamam) errno = hata;
+    return kapandi && tamam;
 }
 
 uid_t ad_alani_kullanicisi() { return ::geteuid() == 0 ? KULLANICI : ::geteuid(); }

@@ -12,6 +12,10 @@
 
 namespace vesikon::deneme {
 
+// Writes `metin` to a file of /proc (a map, setgroups) in one write, as the
+// kernel takes them; errno says why not.
+bool proc_yaz(const char* yol, const std::string& metin);
+
 // Who the child is inside: root becomes this user, who has no folder of
 // their own on the machine; any other user stays themselves.
 uid_t ad_alani_kullanicisi();

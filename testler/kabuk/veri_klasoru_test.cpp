@@ -409,13 +409,6 @@ std::optional<std::string> kurulamadi(const deneme::Sonuc& sonuc) {
     return neden;
 }
 
-// The id a user namespace shows for owners it does not map.
-std::string tasma_kimligi() {
-    std::string tasma = deneme::oku("/proc/sys/kernel/overflowuid");
-    if (tasma.ends_with('\n')) tasma.pop_back();
-    return tasma;
-}
-
 // In a user namespace that maps only the user's ids, as a rootless container
 // or toolbox has it, root's folders show as the overflow id: they count as
 // root's and the log is set up. A folder of that id that others may write to
@@ -428,7 +421,7 @@ TEST(VeriKlasoru, KullaniciAdAlanindaKokunKlasorleriKabulEdilir) {
     ASSERT_FALSE(sonuc.sinyalle);
     ASSERT_EQ(sonuc.kod, 0) << sonuc.cikti;
     auto s = satirlar(sonuc.cikti);
-    EXPECT_EQ(s["disarida"], tasma_kimligi());
+    EXPECT_EQ(s["disarida"], deneme::tasma_kimligi());
     EXPECT_EQ(s["kur"], "tamam");
     EXPECT_EQ(s["bag"], "tamam");
     EXPECT_EQ(s["kok_bagi"],
@@ -500,37 +493,43 @@ TEST(VeriKlasoru, GrupVeritabaniBirKezSorulur) {
     }
 }
 
-// Inside a user namespace without a map (unshare --user alone) the user is
-// the overflow id, as every owner shows: nothing can be told apart, so the
+// Inside a user namespace without a map (unshare --user alone), or one that
+// maps the user to it, the user is the overflow id, as every owner shows:
+// nothing can be told apart, so the
 // start is refused, saying so, before anything is written, also in a data
 // folder another user prepared with its files open to all.
 TEST(VeriKlasoru, HaritasizAdAlanindaBaslamaz) {
-    const auto yerel = temiz_klasor("haritasiz");
-    const auto veri = yerel / "Vesikon";
-    klasor(veri / "log", 0711);
-    ::chmod(veri.c_str(), 0711);
-    const std::vector<fs::path> dosyalar = {veri / "ayarlar.json", veri / "calisiyor.lock",
-                                            veri / "cokme.log", veri / "log" / "vesikon.log"};
-    for (const auto& yol : dosyalar) dosya(yol, 0666);
-    for (const auto& yol : {veri, veri / "log"}) baskasina_ver(yol);
-    for (const auto& yol : dosyalar) baskasina_ver(yol);
+    // Unmapped, or mapped to the overflow id (as a sandbox running a program
+    // as "nobody" maps it): either way the user looks like every owner.
+    for (const char* senaryo : {"haritasiz", "tasmaya_eslenen"}) {
+        SCOPED_TRACE(senaryo);
+        const auto yerel = temiz_klasor(senaryo);
+        const auto veri = yerel / "Vesikon";
+        klasor(veri / "log", 0711);
+        ::chmod(veri.c_str(), 0711);
+        const std::vector<fs::path> dosyalar = {veri / "ayarlar.json", veri / "calisiyor.lock",
+                                                veri / "cokme.log", veri / "log" / "vesikon.log"};
+        for (const auto& yol : dosyalar) dosya(yol, 0666);
+        for (const auto& yol : {veri, veri / "log"}) baskasina_ver(yol);
+        for (const auto& yol : dosyalar) baskasina_ver(yol);
 
-    const auto sonuc = deneme::yardimci_calistir("haritasiz", yerel);
-    if (const auto neden = kurulamadi(sonuc))
-        GTEST_SKIP() << "no user namespace can be made: " << *neden;
-    ASSERT_FALSE(sonuc.sinyalle);
-    ASSERT_EQ(sonuc.kod, 0) << sonuc.cikti;
-    auto s = satirlar(sonuc.cikti);
-    EXPECT_EQ(s["kimlik"], tasma_kimligi());
-    EXPECT_EQ(s["kur"],
-              "this user namespace does not map your user id, so nobody's folders on the "
-              "way to " +
-                  veri.string() + " can be told from yours; run it outside such a namespace");
-    for (const auto& yol : dosyalar) EXPECT_EQ(deneme::oku(yol), "icerik") << yol;
-    std::set<fs::path> girdiler, beklenen{dosyalar.begin(), dosyalar.end()};
-    beklenen.insert(veri / "log");
-    for (const auto& g : fs::recursive_directory_iterator(veri)) girdiler.insert(g.path());
-    EXPECT_EQ(girdiler, beklenen);
+        const auto sonuc = deneme::yardimci_calistir(senaryo, yerel);
+        if (const auto neden = kurulamadi(sonuc))
+            GTEST_SKIP() << "no user namespace can be made: " << *neden;
+        ASSERT_FALSE(sonuc.sinyalle);
+        ASSERT_EQ(sonuc.kod, 0) << sonuc.cikti;
+        auto s = satirlar(sonuc.cikti);
+        EXPECT_EQ(s["kimlik"], deneme::tasma_kimligi());
+        EXPECT_EQ(s["kur"],
+                  "in this user namespace your user id shows as the overflow id, as every owner "
+                  "it does not map does, so nobody's folders on the way to " +
+                      veri.string() + " can be told from yours; run it outside such a namespace");
+        for (const auto& yol : dosyalar) EXPECT_EQ(deneme::oku(yol), "icerik") << yol;
+        std::set<fs::path> girdiler, beklenen{dosyalar.begin(), dosyalar.end()};
+        beklenen.insert(veri / "log");
+        for (const auto& g : fs::recursive_directory_iterator(veri)) girdiler.insert(g.path());
+        EXPECT_EQ(girdiler, beklenen);
+    }
 }
 
 // A group the user namespace does not map shows as the overflow group, which
@@ -584,6 +583,35 @@ TEST(VeriKlasoru, EslenmeyenKimlikHaritadaOlmayanTasmadir) {
         if (d.tasma)
             deneme::yaz(kok / "proc/sys/kernel" / (std::string("overflow") + d.tur), *d.tasma);
         EXPECT_EQ(veri_klasoru::eslenmeyen_kimlik(d.tur, kok), d.kimlik);
+    }
+}
+
+// The user is the overflow id, and so looks like every owner the namespace
+// does not map, wherever the map leaves some id out; only a map of every id
+// makes a user of that id one among others.
+TEST(VeriKlasoru, TasmaKimligindekiKullaniciAyirtEdilemez) {
+    const struct {
+        const char* ad;
+        uid_t kullanici;
+        std::optional<std::string> harita;  // uid_map; nothing: no such file
+        bool tasmada;
+    } durumlar[] = {
+        {"ilk_ad_alaninda_nobody", 65534, "         0          0 4294967295\n", false},
+        {"iki_satirda_hepsi", 65534, "0 0 1000\n1000 1000 4294966295\n", false},
+        {"haritasiz", 65534, "", true},
+        {"tasmaya_eslenen", 65534, "65534 1000 1\n", true},
+        {"kapsayicida_nobody", 65534, "0 100000 65536\n", true},
+        {"kendisi_eslenen", 1000, "1000 1000 1\n", false},
+        {"dosyasiz", 65534, std::nullopt, true},
+        {"dosyasiz_baskasi", 1000, std::nullopt, false},
+        {"bozuk_harita", 65534, "0 0\n", true},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const auto kok = temiz_klasor(std::string("tasmada_") + d.ad);
+        if (d.harita) deneme::yaz(kok / "proc/self/uid_map", *d.harita);
+        deneme::yaz(kok / "proc/sys/kernel/overflowuid", "65534\n");
+        EXPECT_EQ(veri_klasoru::tasma_kimligindesin(d.kullanici, kok), d.tasmada);
     }
 }
 

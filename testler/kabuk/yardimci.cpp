@@ -56,6 +56,12 @@ void yaz(const std::filesystem::path& yol, const std::string& icerik) {
     std::ofstream(yol, std::ios::binary | std::ios::trunc) << icerik;
 }
 
+std::string tasma_kimligi(const char* tur) {
+    std::string tasma = oku(std::string("/proc/sys/kernel/overflow") + tur);
+    if (tasma.ends_with('\n')) tasma.pop_back();
+    return tasma;
+}
+
 std::vector<std::string> gunluk_satirlari(const std::filesystem::path& dosya) {
     const std::string icerik = oku(dosya.empty() ? yollar::gunluk_dizini() / "vesikon.log" : dosya);
     std::vector<std::string> satirlar;
@@ -369,12 +375,18 @@ int grup_senaryosu() {
     return 0;
 }
 
-// Inside a user namespace without a map, where the process is the overflow id
-// as every owner shows, the log is set up in LOCALAPPDATA, which the test
-// prepared.
-int haritasiz_senaryosu() {
+// Inside a user namespace where the process is the overflow id, as every
+// owner shows, the log is set up in LOCALAPPDATA, which the test prepared.
+// Without a map the user's own id is unmapped; `tasmaya_esle` maps it to the
+// overflow id instead.
+int haritasiz_senaryosu(bool tasmaya_esle) {
+    // Inside, the process's own id is the overflow id until it is mapped.
+    const std::string disarida = std::to_string(::geteuid());
     Kurulum k;
     if (!k.makine("unshare(CLONE_NEWUSER)", ::unshare(CLONE_NEWUSER) == 0)) return kurulamadi(k);
+    if (tasmaya_esle && !k("writing /proc/self/uid_map",
+                           proc_yaz("/proc/self/uid_map", tasma_kimligi() + " " + disarida + " 1")))
+        return kurulamadi(k);
     std::printf("kimlik: %u\n", static_cast<unsigned>(::geteuid()));
     std::printf("kur: %s\n", kurulum().c_str());
     return 0;
@@ -387,8 +399,7 @@ int haritasiz_senaryosu() {
 int eslenmeyen_grup_senaryosu() {
     const uid_t kullanici = ad_alani_kullanicisi();
     const gid_t grup = ::geteuid() == 0 ? kullanici : ::getegid();
-    std::string tasma = oku("/proc/sys/kernel/overflowgid");
-    if (tasma.ends_with('\n')) tasma.pop_back();
+    const std::string tasma = tasma_kimligi("gid");
     const auto hazirla = [&](Kurulum& k) {
         const std::string u = std::to_string(kullanici), g = std::to_string(grup);
         return k("mount tmpfs /tmp", ::mount("tmpfs", "/tmp", "tmpfs", 0, "mode=0755") == 0) &&
@@ -429,7 +440,8 @@ int bozuk_kurulum_senaryosu() {
 int yardimci_ana(const std::string& senaryo) {
     if (senaryo == "ad_alani") return ad_alani_senaryosu();
     if (senaryo == "grup_veritabani") return grup_senaryosu();
-    if (senaryo == "haritasiz") return haritasiz_senaryosu();
+    if (senaryo == "haritasiz") return haritasiz_senaryosu(false);
+    if (senaryo == "tasmaya_eslenen") return haritasiz_senaryosu(true);
     if (senaryo == "eslenmeyen_grup") return eslenmeyen_grup_senaryosu();
     if (senaryo == "bozuk_kurulum") return bozuk_kurulum_senaryosu();
     if (senaryo.starts_with("cokme_")) {

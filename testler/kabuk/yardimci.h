@@ -19,6 +19,9 @@ const std::filesystem::path& test_klasoru();
 std::string oku(const std::filesystem::path& yol);
 void yaz(const std::filesystem::path& yol, const std::string& icerik);
 
+// The id ("uid" or "gid") a user namespace shows for what it does not map.
+std::string tasma_kimligi(const char* tur = "uid");
+
 // The log's lines without their CR LF.
 std::vector<std::string> gunluk_satirlari(const std::filesystem::path& dosya = {});
 
