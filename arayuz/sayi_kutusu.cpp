@@ -38,7 +38,7 @@ struct Yazim {
     QString c_bicimi;
 };
 
-// Digits in any of the locale's scripts and at most one decimal separator,
+// Decimal digits of any script and at most one decimal separator,
 // any of `ayiraclar`; nothing else.
 bool duz_oku(QStringView yazi, const QString& ayiraclar, Yazim& y) {
     for (const QChar c : yazi) {
@@ -48,7 +48,9 @@ bool duz_oku(QStringView yazi, const QString& ayiraclar, Yazim& y) {
             y.c_bicimi += u'.';
             continue;
         }
-        const int rakam = c.digitValue();
+        // Superscript and circled figures have a digit value too, but write
+        // no digit of a number.
+        const int rakam = c.category() == QChar::Number_DecimalDigit ? c.digitValue() : -1;
         if (rakam < 0) return false;
         if (y.ayirac) ++y.ondalik;
         y.c_bicimi += QChar(u'0' + rakam);

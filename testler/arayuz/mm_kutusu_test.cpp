@@ -50,15 +50,30 @@ std::vector<QDoubleSpinBox*> kutular(OzelOlcuPenceresi& ozel, SayfaPenceresi& sa
 TEST_F(MmKutusuTesti, NoktaVeDilinOndalikAyiraciOkunurKarisikMetinReddedilir) {
     using S = QValidator::State;
     const std::vector<Yazim> tablo{
-        {"tr", "120.5", S::Acceptable, 120.5}, {"tr", "120,5", S::Acceptable, 120.5},
-        {"tr", "120", S::Acceptable, 120.0},   {"tr", "120,", S::Acceptable, 120.0},
-        {"tr", "1.000,5", S::Intermediate},    {"tr", "1,000.5", S::Intermediate},
-        {"tr", "120.5,5", S::Intermediate},    {"tr", "120,55", S::Intermediate},
-        {"tr", "12a", S::Intermediate},        {"tr", "", S::Intermediate},
-        {"tr", ",", S::Intermediate},          {"en", "120.5", S::Acceptable, 120.5},
-        {"en", "120", S::Acceptable, 120.0},   {"en", "120,5", S::Intermediate},
-        {"en", "1,000.5", S::Intermediate},    {"en", "1.000,5", S::Intermediate},
-        {"en", "120.55", S::Intermediate},     {"en", "", S::Intermediate},
+        {"tr", "120.5", S::Acceptable, 120.5},
+        {"tr", "120,5", S::Acceptable, 120.5},
+        {"tr", "120", S::Acceptable, 120.0},
+        {"tr", "120,", S::Acceptable, 120.0},
+        {"tr", "1.000,5", S::Intermediate},
+        {"tr", "1,000.5", S::Intermediate},
+        {"tr", "120.5,5", S::Intermediate},
+        {"tr", "120,55", S::Intermediate},
+        {"tr", "12a", S::Intermediate},
+        {"tr", "", S::Intermediate},
+        {"tr", ",", S::Intermediate},
+        {"en", "120.5", S::Acceptable, 120.5},
+        {"en", "120", S::Acceptable, 120.0},
+        {"en", "120,5", S::Intermediate},
+        {"en", "1,000.5", S::Intermediate},
+        {"en", "1.000,5", S::Intermediate},
+        {"en", "120.55", S::Intermediate},
+        {"en", "", S::Intermediate},
+        // Decimal digits of any script are digits (Arabic-Indic, full
+        // width); a superscript or circled figure writes no digit.
+        {"tr", "\u0661\u0662\u0660", S::Acceptable, 120.0},
+        {"en", "\uff11\uff12\uff10", S::Acceptable, 120.0},
+        {"tr", "1\u00b20", S::Intermediate},
+        {"en", "\u2460\u2461\u24ea", S::Intermediate},
     };
     for (const char* dil : {"tr", "en"}) {
         QLocale::setDefault(QLocale(QString::fromLatin1(dil)));
