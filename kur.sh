@@ -56,7 +56,7 @@ fi
 # a CI runner), in cgroup v2 or in the v1 memory controller. SISTEM_KOKU lets
 # the tests give stand-ins for /proc and /sys.
 bos_bellek_kb() {
-  local kok=${SISTEM_KOKU:-} bos grup baglanti
+  local kok=${SISTEM_KOKU:-} bos grup kok_grup baglanti
   bos=$(awk '$1 == "MemAvailable:" { print $2 }' "$kok/proc/meminfo" 2>/dev/null) || true
   [[ $bos =~ ^[0-9]+$ ]] || bos=0
   grup=$(sed -n 's/^0:://p' "$kok/proc/self/cgroup" 2>/dev/null) || true
@@ -64,12 +64,15 @@ bos_bellek_kb() {
   # v1: the memory controller's line, alone or with others ("4:memory:/a",
   # "3:cpu,memory:/a"), and where its hierarchy is mounted.
   grup=$(sed -nE 's/^[0-9]+:([^:]*,)?memory(,[^:]*)?:(.*)$/\3/p' "$kok/proc/self/cgroup" 2>/dev/null) || true
-  baglanti=$(awk '{
+  # The mount's root is the group it shows at its top, as a container's own.
+  read -r kok_grup baglanti < <(awk '{
       for (i = 7; i <= NF && $i != "-"; i++) {}
-      if ($(i + 1) == "cgroup" && ("," $(i + 3) ",") ~ /,memory,/) { print $5; exit }
+      if ($(i + 1) == "cgroup" && ("," $(i + 3) ",") ~ /,memory,/) { print $4, $5; exit }
     }' "$kok/proc/self/mountinfo" 2>/dev/null) || true
-  [ -z "$grup" ] || [ -z "$baglanti" ] ||
-    grup_siniri "$kok$baglanti" "$grup" memory.limit_in_bytes memory.usage_in_bytes
+  if [ -n "$grup" ] && [ -n "$baglanti" ]; then
+    [ "$kok_grup" = / ] || [[ $grup != "$kok_grup"* ]] || grup=${grup#"$kok_grup"}
+    grup_siniri "$kok$baglanti" "${grup:-/}" memory.limit_in_bytes memory.usage_in_bytes
+  fi
   echo "$bos"
 }
 

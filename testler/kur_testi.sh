@@ -42,8 +42,9 @@ kusur() {
 # as the kernel lists them in /proc/self/mountinfo: cgroup2 alone on
 # /sys/fs/cgroup, or beside v1 ones on /sys/fs/cgroup/unified, each v1 one on
 # /sys/fs/cgroup/<its controllers>. Where a v1 mount's files are given but not
-# the folder of the process's group, the group is the mount's root, as in a
-# container without a cgroup namespace of its own.
+# the folder of the process's group, the mount's root is the start of the
+# group's path that the rest is found under it without (all of it when none
+# is), as in a container without a cgroup namespace of its own.
 sistem() {
   local s=$KOK/sistem dosya ad yol kok no=30
   rm -rf "$s"
@@ -64,8 +65,16 @@ sistem() {
       echo "26 25 0:23 / /sys/fs/cgroup/unified rw,nosuid,nodev,noexec,relatime shared:9 - cgroup2 cgroup2 rw,nsdelegate"
       while IFS=: read -r _ ad yol; do
         [ -n "$ad" ] || continue
+        # The mount's root: the start of the group's path that the rest is
+        # found under the mount without.
         kok=/
-        [ ! -d "$s/sys/fs/cgroup/${ad#name=}" ] || [ -d "$s/sys/fs/cgroup/${ad#name=}$yol" ] || kok=$yol
+        if [ -d "$s/sys/fs/cgroup/${ad#name=}" ] && [ ! -d "$s/sys/fs/cgroup/${ad#name=}$yol" ]; then
+          kok=$yol
+          while [ "$kok" != / ] && kok=$(dirname "$kok") && [ "$kok" != / ]; do
+            [ ! -d "$s/sys/fs/cgroup/${ad#name=}${yol#"$kok"}" ] || break
+          done
+          [ "$kok" != / ] || kok=$yol
+        fi
         no=$((no + 1))
         echo "$no 25 0:$no $kok /sys/fs/cgroup/${ad#name=} rw,nosuid,nodev,noexec,relatime shared:$no - cgroup cgroup rw,$ad"
       done <"$s/proc/self/cgroup"
@@ -135,6 +144,7 @@ done <<'DURUMLAR'
 8 64000000 4:memory:/ci/is 2 memory/ci/memory.limit_in_bytes=3221225472 memory/ci/memory.usage_in_bytes=1073741824 memory/ci/is/memory.limit_in_bytes=9223372036854771712 memory/ci/is/memory.usage_in_bytes=1073741824
 8 64000000 3:cpu,memory:/ci/is;2:cpuset:/ 3 cpu,memory/ci/is/memory.limit_in_bytes=3221225472 cpu,memory/ci/is/memory.usage_in_bytes=0
 8 64000000 4:memory:/docker/0123abcd 2 memory/memory.limit_in_bytes=2147483648 memory/memory.usage_in_bytes=0
+8 64000000 4:memory:/docker/0123abcd/is 2 memory/memory.limit_in_bytes=9223372036854771712 memory/memory.usage_in_bytes=0 memory/is/memory.limit_in_bytes=2147483648 memory/is/memory.usage_in_bytes=0
 DURUMLAR
 sistem 64000000 0::/
 kur test env CI=true CMAKE_BUILD_PARALLEL_LEVEL=5 || kusur "test build: $(cat "$KOK/cikti")"
