@@ -98,8 +98,8 @@ std::optional<Yazim> yazim(QStringView yazi, const QLocale& yerel) {
     return std::nullopt;
 }
 
-// What the box takes, and why it takes no other text: digits in any of the
-// locale's scripts, at most one decimal separator ('.' or the locale's own)
+// What the box takes, and why it takes no other text: decimal digits of any
+// script, at most one decimal separator ('.' or the locale's own)
 // and at most `ondalik` digits after it, nothing else; blanks around it are
 // ignored. Without decimals no separator is taken.
 Okunan oku(const QString& metin, const QLocale& yerel, int ondalik, double en_az, double en_cok) {
